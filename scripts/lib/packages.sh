@@ -1,0 +1,20 @@
+# Installs the Debian packages given as arguments, only those that are missing.
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building the project needs.
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config ccache
+    qt6-base-dev libgl-dev libsqlite3-dev libpq-dev unixodbc-dev
+    libgtest-dev libbenchmark-dev fonts-liberation)

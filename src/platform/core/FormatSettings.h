@@ -1,0 +1,29 @@
+// Number and date formatting settings, as the module's locale gives them.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace korva {
+
+/// Separators and patterns used by every default conversion between numbers, dates and text.
+/// Date and time patterns use the letters d, m, y, h, n (minutes), s, z and "am/pm"; an "m"
+/// right after an "h" means minutes; "/" stands for dateSeparator and ":" for timeSeparator.
+struct FormatSettings {
+    QChar decimalSeparator = QLatin1Char(',');
+    QChar thousandSeparator = QLatin1Char('.');
+    QChar dateSeparator = QLatin1Char('/');
+    QChar timeSeparator = QLatin1Char(':');
+    QString shortDatePattern = QStringLiteral("dd/mm/yyyy");
+    QString longTimePattern = QStringLiteral("hh:nn:ss");
+
+    /// The Brazilian settings (comma decimal, full-stop grouping, dd/mm/yyyy, hh:nn:ss).
+    static FormatSettings brazilian();
+    /// Separators and long time pattern of the system locale; short date pattern "dd/mm/yyyy".
+    static FormatSettings fromSystemLocale();
+};
+
+/// The module's own settings, set at load; never the host's.
+FormatSettings& moduleFormatSettings();
+
+} // namespace korva
