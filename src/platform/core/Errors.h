@@ -24,6 +24,19 @@ private:
     QString m_statement;
 };
 
+/// A file could not be created, opened, written or closed. The message says what failed;
+/// path is the file concerned.
+class IoError : public std::runtime_error {
+public:
+    explicit IoError(const QString& message, const QString& path = {});
+    QString message() const { return m_message; }
+    QString path() const { return m_path; }
+
+private:
+    QString m_message;
+    QString m_path;
+};
+
 /// Ends an event handler quietly: the top-level error display ignores it.
 class SilentAbort : public std::exception {
 public:

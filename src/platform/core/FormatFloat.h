@@ -10,9 +10,15 @@
 namespace korva {
 
 /// Formats value with a format string of up to three ';' sections (positive; negative; zero):
-/// '0' a digit always shown, '#' a digit shown when significant, ',' thousands grouping,
-/// '.' the decimal point, "E+00"-style exponents, quoted literals and any other character as
-/// literal text. Rounds half away from zero. An empty format gives the general format.
+/// '0' a digit always shown, '#' a digit shown when significant, ',' in the integer part turns
+/// on thousands grouping, the first '.' is the decimal point, "E+00"/"E-00" (or "e") give an
+/// exponent, quoted ('...' or "...") and any other characters are literal text. Digits beyond
+/// the integer placeholders go in front of the first one.
+/// The value is rounded half away from zero on its 15-significant-digit decimal form, so 1.005
+/// gives "1,01" at two decimals. A negative value prints its section's own minus, or a leading
+/// "-" when it falls back to the positive section; a value that rounds to zero prints as zero
+/// (zero section, else positive section), never "-0,00". An empty format, or an empty positive
+/// section where it applies, gives the general format (floatToText).
 QString formatFloat(const QString& format, double value,
                     const FormatSettings& settings = moduleFormatSettings());
 
