@@ -1,0 +1,1 @@
+SELECT korva.sysdate() AS "Data" FROM dual

@@ -1,0 +1,1 @@
+SELECT korva.set_role(CAST(:ROLE_PASSWORD AS text))
