@@ -1,0 +1,106 @@
+// Connection parameters, driver choice and the open/close life cycle.
+#include "platform/data/Connection.h"
+
+#include "platform/core/Errors.h"
+#include "platform/data/Driver.h"
+#include "platform/data/DriverRegistry.h"
+
+#include <algorithm>
+
+namespace korva {
+
+namespace {
+
+/// The part of the URI that names the driver ("postgresql:"), so a message never shows
+/// credentials that a URI may carry.
+QString schemeOf(const QString& database) {
+    const qsizetype colon = database.indexOf(u':');
+    return colon < 0 ? database : database.left(colon + 1);
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection() = default;
+
+std::vector<std::pair<QString, QString>>::iterator Connection::findParam(const QString& name) {
+    return std::find_if(m_params.begin(), m_params.end(), [&](const auto& param) {
+        return param.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString Connection::param(const QString& name) const {
+    for (const auto& [key, value] : m_params) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+void Connection::setParam(const QString& name, const QString& value) {
+    close();
+    const auto found = findParam(name);
+    if (found != m_params.end())
+        found->second = value;
+    else
+        m_params.emplace_back(name, value);
+}
+
+void Connection::removeParam(const QString& name) {
+    close();
+    const auto found = findParam(name);
+    if (found != m_params.end())
+        m_params.erase(found);
+}
+
+void Connection::open() {
+    if (connected())
+        return;
+    const QString uri = database();
+    if (uri.isEmpty())
+        throw DatabaseError(QStringLiteral("No database is given to connect to"));
+    const DriverEntry* driver = findDriver(uri);
+    if (!driver)
+        throw DatabaseError(QStringLiteral("No database driver handles '%1'").arg(schemeOf(uri)));
+    m_driver = driver->connect(*this);
+    if (!m_afterConnect)
+        return;
+    try {
+        m_afterConnect(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close() {
+    m_driver.reset();
+}
+
+Dialect Connection::dialect() {
+    return driverConnection().dialect();
+}
+
+void Connection::setNativeInitializer(const QString& driverName, NativeInitializer initializer) {
+    if (initializer)
+        m_initializers[driverName] = std::move(initializer);
+    else
+        m_initializers.erase(driverName);
+}
+
+const Connection::NativeInitializer*
+Connection::nativeInitializer(const QString& driverName) const {
+    const auto found = m_initializers.find(driverName);
+    return found == m_initializers.end() ? nullptr : &found->second;
+}
+
+DriverConnection& Connection::driverConnection() {
+    open();
+    // An after-connect handler may have closed the connection without failing.
+    if (!m_driver)
+        throw DatabaseError(QStringLiteral("The connection was closed while it was opened"));
+    return *m_driver;
+}
+
+} // namespace korva
