@@ -1,0 +1,43 @@
+// Errors of the report engine.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace korva {
+
+/// A report cannot be built or written: what failed, in a sentence a person can act on.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+/// A template file that cannot be loaded: the file, the path of the element inside it and what
+/// is wrong ("legend.json: bands.detail.elements[2].align: unknown alignment \"rigth\"").
+class TemplateError : public ReportError {
+public:
+    TemplateError(const QString& file, const QString& path, const QString& problem)
+        : ReportError(path.isEmpty() ? QString(file + QStringLiteral(": ") + problem)
+                                     : QString(file + QStringLiteral(": ") + path +
+                                               QStringLiteral(": ") + problem))
+        , m_file(file)
+        , m_path(path)
+        , m_problem(problem) {}
+    QString file() const { return m_file; }
+    QString path() const { return m_path; }
+    QString problem() const { return m_problem; }
+
+private:
+    QString m_file;
+    QString m_path;
+    QString m_problem;
+};
+
+} // namespace korva
