@@ -1,0 +1,139 @@
+#include "platform/data/Connection.h"
+
+#include "RowName.h"
+#include "TestDatabases.h"
+#include "platform/core/Errors.h"
+#include "platform/data/Query.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::test {
+namespace {
+
+TEST(ConnectionTest, ParametersIgnoreLetterCase) {
+    Connection connection;
+    connection.setParam(u"DEFAULT COMPANY"_s, u"12"_s);
+    connection.setUserName(u"planta"_s);
+    EXPECT_EQ(connection.param(u"default company"_s), u"12"_s);
+    EXPECT_EQ(connection.param(u"USER_NAME"_s), u"planta"_s);
+    EXPECT_EQ(connection.param(u"PASSWORD"_s), QString());
+
+    connection.setParam(u"Default Company"_s, u"7"_s);
+    EXPECT_EQ(connection.param(u"DEFAULT COMPANY"_s), u"7"_s);
+    connection.removeParam(u"default COMPANY"_s);
+    EXPECT_EQ(connection.param(u"DEFAULT COMPANY"_s), QString());
+}
+
+TEST(ConnectionTest, UnknownOrMissingDatabaseIsAnErrorWithoutCredentials) {
+    for (const QString& uri : {u"mysql://planta:secret@host/db"_s, QString()}) {
+        Connection connection;
+        connection.setDatabase(uri);
+        try {
+            connection.open();
+            FAIL() << "opened " << uri.toStdString();
+        } catch (const DatabaseError& error) {
+            EXPECT_FALSE(error.message().isEmpty());
+            EXPECT_FALSE(error.message().contains(u"secret"_s));
+        }
+        EXPECT_FALSE(connection.connected());
+    }
+}
+
+class ConnectionDatabaseTest : public DatabaseTest {};
+
+TEST_P(ConnectionDatabaseTest, AfterConnectRunsOnEveryOpenWithTheSessionUsable) {
+    int opens = 0;
+    connection.setAfterConnect([&](Connection& opened) {
+        ++opens;
+        EXPECT_TRUE(opened.connected());
+        Query query(opened);
+        query.setText(u"SELECT 1 AS ONE"_s);
+        query.open();
+        EXPECT_EQ(query.fieldByName(u"ONE"_s).asInteger(), 1);
+    });
+    connection.open();
+    connection.open();
+    EXPECT_EQ(opens, 1);
+    connection.close();
+    connection.open();
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(connection.dialect(), database->dialect());
+}
+
+TEST_P(ConnectionDatabaseTest, FailingAfterConnectClosesAndPropagates) {
+    bool fail = true;
+    connection.setAfterConnect([&](Connection& opened) {
+        Query query(opened);
+        query.setText(fail ? u"SELECT * FROM MISSING_ROLE_TABLE"_s : u"SELECT 1 AS ONE"_s);
+        query.execSql();
+    });
+    EXPECT_THROW(connection.open(), DatabaseError);
+    EXPECT_FALSE(connection.connected());
+
+    fail = false;
+    connection.open();
+    EXPECT_TRUE(connection.connected());
+}
+
+TEST_P(ConnectionDatabaseTest, QueryOpensTheClosedConnectionWithItsSetUp) {
+    int opens = 0;
+    connection.setAfterConnect([&](Connection&) { ++opens; });
+    Query query(connection);
+    query.setText(u"SELECT 1 AS ONE"_s);
+    query.open();
+    EXPECT_TRUE(connection.connected());
+    EXPECT_EQ(opens, 1);
+}
+
+TEST_P(ConnectionDatabaseTest, ChangingAParameterClosesTheOpenConnection) {
+    int opens = 0;
+    connection.setAfterConnect([&](Connection&) { ++opens; });
+    connection.open();
+    // The same value still closes: the next open must build a new session.
+    connection.setParam(u"DEFAULT COMPANY"_s, u"12"_s);
+    EXPECT_FALSE(connection.connected());
+    connection.open();
+    connection.setDatabase(connection.database());
+    EXPECT_FALSE(connection.connected());
+
+    Query query(connection);
+    query.setText(u"SELECT 1 AS ONE"_s);
+    query.execSql();
+    EXPECT_EQ(opens, 3);
+}
+
+TEST_P(ConnectionDatabaseTest, StatementErrorsCarryTheMessageAndLeaveTheConnectionUsable) {
+    const QString statements[] = {
+        u"SELEC 1"_s,
+        u"SELECT * FROM NO_SUCH_TABLE WHERE X = :X"_s,
+    };
+    for (const QString& sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        Query query(connection);
+        query.setText(sql);
+        if (query.params().count() > 0)
+            query.params().at(0).setAsInteger(1);
+        try {
+            query.open();
+            FAIL() << "no error";
+        } catch (const DatabaseError& error) {
+            EXPECT_FALSE(error.message().isEmpty());
+            EXPECT_EQ(error.statement(), sql);
+        }
+        EXPECT_TRUE(connection.connected());
+    }
+    Query query(connection);
+    query.setText(u"SELECT 2 AS TWO"_s);
+    query.open();
+    EXPECT_EQ(query.fieldByName(u"TWO"_s).asInteger(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ConnectionDatabaseTest,
+                         ::testing::ValuesIn(testDatabaseTargets()), RowName());
+
+} // namespace
+} // namespace korva::test
