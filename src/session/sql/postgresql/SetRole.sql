@@ -1,1 +1,1 @@
-SELECT korva.set_role(CAST(:ROLE_PASSWORD AS text))
+SELECT korva.set_role('KORVA_USER', CAST(:ROLE_PASSWORD AS text))
