@@ -1,6 +1,7 @@
 #include "platform/ui/Guarded.h"
 
 #include "MessageCapture.h"
+#include "QtPrinters.h"
 #include "platform/core/Errors.h"
 
 #include <QPushButton>
