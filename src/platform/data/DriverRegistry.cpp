@@ -2,6 +2,7 @@
 #include "platform/data/DriverRegistry.h"
 
 #include "platform/data/Driver.h"
+#include "platform/data/postgresql/PostgresDriver.h"
 #include "platform/data/sqlite/SqliteDriver.h"
 
 namespace korva {
@@ -10,6 +11,7 @@ namespace {
 
 constexpr DriverEntry drivers[] = {
     {&sqlite::acceptsDatabase, &sqlite::connect},
+    {&postgresql::acceptsDatabase, &postgresql::connect},
 };
 
 } // namespace

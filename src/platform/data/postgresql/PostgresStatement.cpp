@@ -1,0 +1,280 @@
+// Statements on libpq: typed text binds, one round trip per run, conversion of text values.
+#include "platform/data/postgresql/PostgresStatement.h"
+
+#include "platform/core/Errors.h"
+#include "platform/data/DatabaseDateText.h"
+#include "platform/data/Param.h"
+#include "platform/data/postgresql/PostgresColumnType.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <libpq-fe.h>
+
+namespace korva::postgresql {
+
+namespace {
+
+/// A whole number and nothing else (the server writes no blanks around values).
+bool parseInteger(QByteArrayView text, qint64& value) {
+    const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
+    return error == std::errc() && end == text.end() && !text.isEmpty();
+}
+
+bool parseDouble(QByteArrayView text, double& value) {
+    const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
+    return error == std::errc() && end == text.end() && !text.isEmpty();
+}
+
+/// Shortest text that reads back as the same double.
+QByteArray doubleText(double value) {
+    if (std::isnan(value))
+        return QByteArrayLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, result.ptr - buffer);
+}
+
+/// A timestamptz value without its zone offset ("2024-03-15 10:20:30-03"): the session's wall
+/// clock time, as a timestamp column would give it.
+QByteArrayView withoutZone(QByteArrayView text) {
+    for (qsizetype i = 19; i < text.size(); ++i) {
+        if (text[i] == '+' || text[i] == '-')
+            return text.first(i);
+    }
+    return text;
+}
+
+} // namespace
+
+void ConnectionCloser::operator()(pg_conn* connection) const {
+    PQfinish(connection);
+}
+
+void ResultClearer::operator()(pg_result* result) const {
+    PQclear(result);
+}
+
+PostgresStatement::PostgresStatement(pg_conn* connection, const QString& sql)
+    : m_connection(connection)
+    , m_sql(sql) {}
+
+void PostgresStatement::bind(const std::vector<const Param*>& values) {
+    const size_t count = values.size();
+    m_paramTypes.assign(count, typeOid::unknown);
+    m_paramValues.assign(count, QByteArray());
+    m_paramNull.assign(count, false);
+    m_paramFormats.assign(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const Param& param = *values[i];
+        unsigned& type = m_paramTypes[i];
+        QByteArray& text = m_paramValues[i];
+        switch (param.type()) {
+        case ParamType::Float:
+            type = typeOid::float8;
+            text = doubleText(param.asFloat());
+            break;
+        case ParamType::Integer:
+            type = typeOid::int8;
+            text = QByteArray::number(param.asInteger());
+            break;
+        case ParamType::Date:
+            type = typeOid::date;
+            if (!param.isNull())
+                text = databaseDateTimeText(param.asDateTime()).first(10);
+            break;
+        case ParamType::Timestamp:
+            type = typeOid::timestamp;
+            if (!param.isNull())
+                text = databaseDateTimeText(param.asDateTime());
+            break;
+        case ParamType::String:
+            type = typeOid::text;
+            text = param.asString().toUtf8();
+            break;
+        case ParamType::Bytes:
+            type = typeOid::bytea;
+            text = param.asBytes();
+            m_paramFormats[i] = 1; // binary: the bytes as they are, no escaping
+            break;
+        case ParamType::Unknown:
+            break;
+        }
+        m_paramNull[i] = param.isNull();
+    }
+}
+
+void PostgresStatement::execute() {
+    const int count = int(m_paramTypes.size());
+    std::vector<const char*> values(size_t(count), nullptr);
+    std::vector<int> lengths(size_t(count), 0);
+    for (size_t i = 0; i < size_t(count); ++i) {
+        if (!m_paramNull[i]) {
+            values[i] = m_paramValues[i].constData();
+            lengths[i] = int(m_paramValues[i].size());
+        }
+    }
+    const QByteArray sql = m_sql.toUtf8();
+    // The extended protocol runs exactly one statement, as the other drivers do, and the whole
+    // result arrives in one piece that the fetch converts column by column.
+    m_result.reset(PQexecParams(m_connection, sql.constData(), count, m_paramTypes.data(),
+                                values.data(), lengths.data(), m_paramFormats.data(), 0));
+    switch (PQresultStatus(m_result.get())) {
+    case PGRES_TUPLES_OK:
+        m_rowCount = PQntuples(m_result.get());
+        break;
+    case PGRES_COMMAND_OK:
+        m_rowCount = 0;
+        break;
+    case PGRES_EMPTY_QUERY:
+        throw DatabaseError(QStringLiteral("The statement text is empty"), {}, m_sql);
+    default:
+        fail(m_result.get());
+    }
+    m_row = -1;
+}
+
+void PostgresStatement::fail(const pg_result* result) const {
+    QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : "").trimmed();
+    if (message.isEmpty())
+        message = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+    if (message.isEmpty())
+        message = QStringLiteral("The server gave no result");
+    QString state = QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : "");
+    // libpq's own failures carry no SQLSTATE; a lost connection is class 08.
+    if (state.isEmpty() && PQstatus(m_connection) == CONNECTION_BAD)
+        state = QStringLiteral("08006");
+    throw DatabaseError(message, state, m_sql);
+}
+
+std::vector<ColumnDescription> PostgresStatement::columns() {
+    std::vector<ColumnDescription> result;
+    if (PQresultStatus(m_result.get()) != PGRES_TUPLES_OK)
+        return result;
+    const int count = PQnfields(m_result.get());
+    result.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const int modifier = PQfmod(m_result.get(), i);
+        ColumnDescription column = postgresColumnType(PQftype(m_result.get(), i), modifier);
+        if (PQftype(m_result.get(), i) == typeOid::numeric && modifier < 0)
+            column.type = narrowNumeric(i);
+        column.name = QString::fromUtf8(PQfname(m_result.get(), i));
+        result.push_back(std::move(column));
+    }
+    return result;
+}
+
+DataType PostgresStatement::narrowNumeric(int column) const {
+    bool seen = false;
+    for (int row = 0; row < m_rowCount; ++row) {
+        if (PQgetisnull(m_result.get(), row, column))
+            continue;
+        qint64 value = 0;
+        const QByteArrayView text(PQgetvalue(m_result.get(), row, column),
+                                  PQgetlength(m_result.get(), row, column));
+        if (!parseInteger(text, value))
+            return DataType::Double;
+        seen = true;
+    }
+    // A column of nulls only, or no rows: the kind of the values it would hold is unknown.
+    return seen ? DataType::Int64 : DataType::Double;
+}
+
+bool PostgresStatement::next() {
+    if (m_row + 1 >= m_rowCount)
+        return false;
+    ++m_row;
+    return true;
+}
+
+bool PostgresStatement::cell(int column, QByteArrayView& text) const {
+    if (PQgetisnull(m_result.get(), m_row, column))
+        return false;
+    text = QByteArrayView(PQgetvalue(m_result.get(), m_row, column),
+                          PQgetlength(m_result.get(), m_row, column));
+    return true;
+}
+
+ValueKind PostgresStatement::valueKind(int column) {
+    QByteArrayView text;
+    if (!cell(column, text))
+        return ValueKind::Null;
+    switch (postgresColumnType(PQftype(m_result.get(), column), -1).type) {
+    case DataType::Int64:
+        return ValueKind::Integer;
+    case DataType::Double:
+        return ValueKind::Real;
+    case DataType::BCD:
+    case DataType::FmtBCD: {
+        qint64 value = 0;
+        return parseInteger(text, value) ? ValueKind::Integer : ValueKind::Real;
+    }
+    case DataType::Bytes:
+        return ValueKind::Bytes;
+    default:
+        return ValueKind::Text;
+    }
+}
+
+ReadStatus PostgresStatement::readInt64(int column, qint64& value) {
+    QByteArrayView text;
+    if (!cell(column, text))
+        return ReadStatus::Null;
+    if (parseInteger(text, value))
+        return ReadStatus::Value;
+    if (PQftype(m_result.get(), column) == typeOid::boolean) {
+        value = text == "t" ? 1 : 0;
+        return ReadStatus::Value;
+    }
+    // A whole number written with decimals ("12.00") reads as that number; a fraction does not.
+    double real = 0.0;
+    if (!parseDouble(text, real) || real != std::trunc(real) || std::abs(real) >= 9.2e18)
+        return ReadStatus::Invalid;
+    value = qint64(real);
+    return ReadStatus::Value;
+}
+
+ReadStatus PostgresStatement::readDouble(int column, double& value) {
+    QByteArrayView text;
+    if (!cell(column, text))
+        return ReadStatus::Null;
+    return parseDouble(text, value) ? ReadStatus::Value : ReadStatus::Invalid;
+}
+
+ReadStatus PostgresStatement::readDateTime(int column, DateTime& value) {
+    QByteArrayView text;
+    if (!cell(column, text))
+        return ReadStatus::Null;
+    const auto parsed = parseDatabaseDateTime(withoutZone(text));
+    if (!parsed)
+        return ReadStatus::Invalid;
+    value = *parsed;
+    return ReadStatus::Value;
+}
+
+ReadStatus PostgresStatement::readText(int column, QByteArrayView& value) {
+    return cell(column, value) ? ReadStatus::Value : ReadStatus::Null;
+}
+
+ReadStatus PostgresStatement::readBytes(int column, QByteArrayView& value) {
+    QByteArrayView text;
+    if (!cell(column, text))
+        return ReadStatus::Null;
+    if (PQftype(m_result.get(), column) != typeOid::bytea) {
+        value = text;
+        return ReadStatus::Value;
+    }
+    size_t length = 0;
+    unsigned char* bytes =
+        PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.data()), &length);
+    if (!bytes)
+        return ReadStatus::Invalid;
+    m_bytes = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+    PQfreemem(bytes);
+    value = m_bytes;
+    return ReadStatus::Value;
+}
+
+} // namespace korva::postgresql
