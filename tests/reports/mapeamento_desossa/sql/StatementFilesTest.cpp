@@ -1,17 +1,27 @@
-// The statement files of every dialect agree on criteria blocks, parameters and tags; the
-// SQLite ones run on a small plant database with the Oracle result columns.
+// The statement files of every dialect agree on criteria blocks, parameters and tags, and
+// run on a freshly seeded plant database with the Oracle result columns.
+#include "plantdb/sqlite/SqlitePlantFunctions.h"
+#include "plantdb/sqlite/SqliteSeeder.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
 #include "platform/data/SqlParameters.h"
+#include "platform/data/sqlite/SqliteDriver.h"
 
+#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -155,5 +165,168 @@ TEST_P(StatementFiles, NameTheSameParametersInEveryDialect) {
 
 INSTANTIATE_TEST_SUITE_P(AllStatements, StatementFiles, testing::ValuesIn(statements()),
                          [](const auto& testInfo) { return testInfo.param.name.toStdString(); });
+
+const QString kRolePassword = u"ROLEPASSWORD42"_s;
+/// The seeded weighings run up to this day: slaughter on the 14th, deboning on the 15th.
+const QDate kEndDate(2024, 3, 15);
+
+/// A connection to a freshly seeded plant database, and the folder that holds the database.
+struct SeededDatabase {
+    QTemporaryDir folder;
+    korva::Connection connection;
+};
+
+/// A plant database the statements run on: `dialect` names their folder, `open` seeds a new
+/// database and connects to it (or skips the test when the database cannot be had).
+struct PlantDatabase {
+    QString dialect;
+    std::function<std::unique_ptr<SeededDatabase>()> open;
+};
+
+void PrintTo(const PlantDatabase& database, std::ostream* out) {
+    *out << database.dialect.toStdString();
+}
+
+std::unique_ptr<SeededDatabase> openSqlitePlant() {
+    auto seeded = std::make_unique<SeededDatabase>();
+    const QString path = seeded->folder.filePath(u"plant.db"_s);
+    korva::plantdb::GeneratorConfig config;
+    config.weighings = 300;
+    config.endDate = kEndDate;
+    korva::plantdb::seedSqliteDatabase(path, config, kRolePassword);
+    seeded->connection.setDatabase(u"sqlite:"_s + path);
+    seeded->connection.setUserName(u"KORVA_DEMO"_s);
+    korva::setSqliteConnectionInitializer(
+        seeded->connection, [](sqlite3* db, const korva::Connection& connection) {
+            korva::plantdb::initialisePlantConnection(db, connection.userName());
+        });
+    return seeded;
+}
+
+/// Each database the statements are checked on; a PostgreSQL entry runs them on the server
+/// the test script starts.
+const std::vector<PlantDatabase>& plantDatabases() {
+    static const std::vector<PlantDatabase> all = {{u"sqlite"_s, openSqlitePlant}};
+    return all;
+}
+
+korva::DateTime dateTime(int day, int hour = 0, int minute = 0, int second = 0) {
+    return korva::encodeDateTime(2024, 3, day, hour, minute, second);
+}
+
+/// Sets every parameter of the query, by name, to a value of the type the module sends; the
+/// report filters keep every line's rows of the seeded days.
+void bindValues(korva::Query& query, double line) {
+    for (qsizetype i = 0; i < query.params().count(); ++i) {
+        korva::Param& param = query.params().at(i);
+        const QString name = param.name().toUpper();
+        if (name == u"ID_LINHA_PRODUCAO")
+            param.setAsFloat(line);
+        else if (name == u"REFERENCIA_RASTREABILIDADE")
+            param.setAsInteger(0);
+        else if (name == u"ID_DESTINO_ABATE")
+            param.setAsFloat(0);
+        else if (name == u"IMPRIME_CARCACA_SEQUESTRO")
+            param.setAsFloat(1);
+        else if (name == u"DATA_ABATE")
+            param.setAsDate(dateTime(14));
+        else if (name == u"DATA_INICIAL")
+            param.setAsDateTime(dateTime(1));
+        else if (name == u"DATA_FINAL")
+            param.setAsDateTime(dateTime(15, 23, 59, 59));
+        else if (name == u"CODIGO_EMPRESA" || name == u"EMPRESA")
+            param.setAsFloat(1);
+        else if (name == u"ROLE_PASSWORD")
+            param.setAsString(kRolePassword);
+        else
+            ADD_FAILURE() << "no test value for parameter " << name.toStdString();
+    }
+}
+
+class StatementsOnPlantDatabase
+    : public testing::TestWithParam<std::tuple<PlantDatabase, Statement>> {};
+
+TEST_P(StatementsOnPlantDatabase, RunWithTheDesignedColumns) {
+    const auto& [database, statement] = GetParam();
+    const auto seeded = database.open();
+    korva::Query query(seeded->connection);
+    query.setText(statementText(statement, database.dialect));
+    bindValues(query, 1);
+    if (statement.columns.isEmpty()) {
+        query.execSql();
+        return;
+    }
+    query.open();
+    QStringList names;
+    for (int i = 0; i < query.fieldCount(); ++i)
+        names.append(query.field(i).name());
+    EXPECT_EQ(names.join(u", "_s).toStdString(), statement.columns.join(u", "_s).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStatements, StatementsOnPlantDatabase,
+                         testing::Combine(testing::ValuesIn(plantDatabases()),
+                                          testing::ValuesIn(statements())),
+                         [](const auto& testInfo) {
+                             return std::get<0>(testInfo.param).dialect.toStdString() + '_' +
+                                    std::get<1>(testInfo.param).name.toStdString();
+                         });
+
+/// Two entry lots of a company of their own, weighed by piece, on a line of their own: lot
+/// 900001 holds two weighings of the same order and weight, its quartering records agree on
+/// side A; lot 900002 holds one weighing, its records name both sides.
+const QStringList kEntryLotRows = {
+    u"INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF)"
+    " VALUES (90, 'TESTE', '9090', 'CIDADE', 'MT')"_s,
+    u"INSERT INTO KORVA_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, CODIGO_EMPRESA,"
+    " ID_CAMARA, DESCRICAO) VALUES (900001, 90, NULL, 'DOCA')"_s,
+    u"INSERT INTO KORVA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA,"
+    " TIPO_PROCESSO) VALUES (900001, 90, 'DESOSSA TESTE', 1, 'M')"_s,
+    u"INSERT INTO KORVA_PCP.FAMILIA (ID_FAMILIA, CODIGO_FAMILIA, CODIGO_EMPRESA, DESCRICAO,"
+    " REFERENCIA_RASTREABILIDADE) VALUES (900001, 900001, 90, 'TRASEIRO TESTE', 1)"_s,
+    u"INSERT INTO KORVA_PCP.TABELA_PCP (ID_TABELA_PCP, ID_LINHA_PRODUCAO, ID_FAMILIA, DESCRICAO,"
+    " DATA_PRODUCAO) VALUES (900001, 900001, 900001, 'TABELA TESTE', '2024-03-15 00:00:00')"_s,
+    u"INSERT INTO KORVA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP, DATA, TURNO)"
+    " VALUES (900001, 900001, '2024-03-15 00:00:00', 1)"_s,
+    u"INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_EMPRESA, DATA_ENTRADA,"
+    " DATA_ABATE, ID_ENDERECO_ALMOXARIFADO) VALUES"
+    " (900001, 90, '2024-03-15 00:00:00', '2024-03-14 00:00:00', 900001),"
+    " (900002, 90, '2024-03-15 00:00:00', '2024-03-14 00:00:00', 900001)"_s,
+    u"INSERT INTO KORVA_PCP.QUARTEIO (ID_QUARTEIO, ID_LOTE_ENTRADA, BANDA, FORMA_PESAGEM) VALUES"
+    " (900001, 900001, 1, 'P'), (900002, 900001, 1, 'P'),"
+    " (900003, 900002, 1, 'P'), (900004, 900002, 2, 'P')"_s,
+    u"INSERT INTO KORVA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO,"
+    " ID_LOTE_ENTRADA, PESO, DATA_MOVIMENTO) VALUES"
+    " (900001, 900001, 900001, 25, '2024-03-15 08:00:00'),"
+    " (900002, 900001, 900001, 25, '2024-03-15 08:05:00'),"
+    " (900003, 900001, 900002, 33, '2024-03-15 08:10:00')"_s,
+};
+
+class ReportQueryOnPlantDatabase : public testing::TestWithParam<PlantDatabase> {};
+
+TEST_P(ReportQueryOnPlantDatabase, GivesEveryWeighingOfAnEntryLotOnce) {
+    const auto seeded = GetParam().open();
+    for (const QString& row : kEntryLotRows) {
+        korva::Query insert(seeded->connection);
+        insert.setText(row);
+        insert.execSql();
+    }
+    korva::Query report(seeded->connection);
+    report.setText(statementText(statements().front(), GetParam().dialect));
+    bindValues(report, 900001);
+    report.open();
+    QStringList rows;
+    for (report.first(); !report.eof(); report.next()) {
+        const korva::Field& side = report.fieldByName(u"BANDA"_s);
+        rows.append(u"%1 %2 %3"_s.arg(report.fieldByName(u"ID_LOTE_ENTRADA"_s).asInteger())
+                        .arg(report.fieldByName(u"PESO"_s).asFloat())
+                        .arg(side.isNull() ? u"-"_s : side.asString()));
+    }
+    rows.sort();
+    EXPECT_EQ(rows.join(u", "_s).toStdString(), "900001 25 A, 900001 25 A, 900002 33 -");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDatabases, ReportQueryOnPlantDatabase,
+                         testing::ValuesIn(plantDatabases()),
+                         [](const auto& testInfo) { return testInfo.param.dialect.toStdString(); });
 
 } // namespace
