@@ -47,6 +47,12 @@ const QString& databaseUri() {
     return uri;
 }
 
+/// Bytes in use on the heap, large mapped blocks included.
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void openDataSet(benchmark::State& state) {
     Connection connection;
     connection.setDatabase(databaseUri());
@@ -61,9 +67,9 @@ void openDataSet(benchmark::State& state) {
     size_t heldBytes = 0;
     for (auto _ : state) {
         data.close();
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = heapInUse();
         data.open();
-        heldBytes = mallinfo2().uordblks - before;
+        heldBytes = heapInUse() - before;
         benchmark::DoNotOptimize(data.recordCount());
     }
     state.SetItemsProcessed(state.iterations() * data.recordCount());
