@@ -1,6 +1,7 @@
 // Base of the module's data-entry forms: white tool-bar strip, Enter as Tab, provider flags.
 #include "TCF_Global_Form7.h"
 
+#include "platform/data/DataSet.h"
 #include "platform/ui/TypedCharacter.h"
 
 #include <QAbstractItemView>
@@ -167,6 +168,26 @@ void TCF_Global_Form7::keyPressEvent(QKeyEvent* event) {
         return;
     default:
         QDialog::keyPressEvent(event);
+    }
+}
+
+void TCF_Global_Form7::SetFlagField(DataSet& dataSet, const QStringList& fields,
+                                    ProviderFlags flags) {
+    for (const QString& name : fields) {
+        Field& field = dataSet.fieldByName(name);
+        field.setProviderFlags(flags);
+        field.setRequired(false);
+    }
+}
+
+void TCF_Global_Form7::SetFlagKey(DataSet& dataSet, const QStringList& keys) {
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        Field& field = dataSet.field(i);
+        if (keys.contains(field.name(), Qt::CaseSensitive))
+            field.setProviderFlags(
+                {ProviderFlag::InUpdate, ProviderFlag::InWhere, ProviderFlag::InKey});
+        else
+            field.setProviderFlags(field.providerFlags() & ~ProviderFlags(ProviderFlag::InWhere));
     }
 }
 

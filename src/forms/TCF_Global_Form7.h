@@ -1,7 +1,10 @@
 // Base of the module's data-entry forms: white tool-bar strip, Enter as Tab, provider flags.
 #pragma once
 
+#include "platform/data/Field.h"
+
 #include <QDialog>
+#include <QStringList>
 
 class QAbstractItemView;
 class QFrame;
@@ -10,10 +13,13 @@ class QKeyEvent;
 
 namespace korva {
 
+class DataSet;
+
 /// A fixed-size, screen-centred window with a white tool-bar strip across the top, in which
 /// Enter moves through the fields as Tab does. Descendants set their caption and size, add
 /// their buttons to ToolBar1 (toolBarLayout()) and place their controls below the strip.
-/// A form neither closes on Esc nor presses a default button on Enter.
+/// A form neither closes on Esc nor presses a default button on Enter. Two helpers mark the
+/// fields of an open data set for the provider that writes its changes back.
 class TCF_Global_Form7 : public QDialog {
     Q_OBJECT
 
@@ -30,6 +36,13 @@ public:
     QHBoxLayout* toolBarLayout() const { return m_toolBarLayout; }
 
     void setVisible(bool visible) override;
+
+    /// Gives each named field exactly `flags` and makes it not required, in list order. A name
+    /// the data set lacks throws its field-not-found error; the names before it stay set.
+    static void SetFlagField(DataSet& dataSet, const QStringList& fields, ProviderFlags flags);
+    /// The fields named in keys (exact case) get exactly {in update, in WHERE, in key}; every
+    /// other field leaves the WHERE clause, keeping its other flags. Unknown names are ignored.
+    static void SetFlagKey(DataSet& dataSet, const QStringList& keys);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

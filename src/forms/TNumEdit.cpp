@@ -4,6 +4,7 @@
 #include "NumEditFilter.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/TypedCharacter.h"
 
 #include <QKeyEvent>
@@ -137,7 +138,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
     }
     if (!inRange()) {
         if (m_onOutOfRange)
-            m_onOutOfRange(this);
+            guarded(window(), [this] { m_onOutOfRange(this); });
         else
             beep();
         selectAll();

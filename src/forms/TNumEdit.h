@@ -35,7 +35,8 @@ public:
     bool showSeparator() const { return m_showSeparator; }
     void setShowSeparator(bool show);
 
-    /// Called with the control instead of the beep when the range check fails.
+    /// Called with the control instead of the beep when the range check fails; its errors go
+    /// to the standard error box.
     void setOnOutOfRange(std::function<void(TNumEdit*)> handler) {
         m_onOutOfRange = std::move(handler);
     }

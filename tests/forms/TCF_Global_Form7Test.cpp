@@ -1,5 +1,8 @@
 #include "forms/TCF_Global_Form7.h"
 
+#include "platform/core/Errors.h"
+#include "platform/data/DataSet.h"
+
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -88,6 +91,58 @@ TEST_F(GlobalForm, WhiteToolBarStripAcrossTheTop) {
     for (const char* name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel",
                              "Template_Separator1", "Panel_Separator_1"})
         EXPECT_NE(form.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+}
+
+/// An open data set with the fields A, B and C and no rows.
+class FieldsABC : public DataSet {
+public:
+    FieldsABC() { open(); }
+
+protected:
+    RowTable fetchRows() override {
+        RowTable table;
+        for (const char* name : {"A", "B", "C"}) {
+            table.columns.push_back({QLatin1String(name), DataType::String});
+            table.data.emplace_back(ColumnData::Storage::Text);
+        }
+        return table;
+    }
+};
+
+constexpr ProviderFlags keyFlags{ProviderFlag::InUpdate, ProviderFlag::InWhere,
+                                 ProviderFlag::InKey};
+
+TEST(SetFlagKey, MarksExactNamesAsKeyAndTakesTheOthersOutOfWhere) {
+    FieldsABC data;
+    data.fieldByName(u"C"_s).setProviderFlags(
+        {ProviderFlag::InUpdate, ProviderFlag::InWhere, ProviderFlag::Hidden});
+
+    TCF_Global_Form7::SetFlagKey(data, {u"A"_s, u"b"_s, u"Z"_s});
+
+    EXPECT_EQ(data.fieldByName(u"A"_s).providerFlags(), keyFlags);
+    EXPECT_EQ(data.fieldByName(u"B"_s).providerFlags(), ProviderFlags(ProviderFlag::InUpdate))
+        << "names compare case-sensitively";
+    EXPECT_EQ(data.fieldByName(u"C"_s).providerFlags(),
+              ProviderFlags({ProviderFlag::InUpdate, ProviderFlag::Hidden}));
+
+    TCF_Global_Form7::SetFlagKey(data, {u"A"_s, u"B"_s});
+    EXPECT_EQ(data.fieldByName(u"B"_s).providerFlags(), keyFlags);
+}
+
+TEST(SetFlagField, StopsAtAMissingFieldAfterSettingTheEarlierNames) {
+    FieldsABC data;
+    for (int i = 0; i < data.fieldCount(); ++i)
+        data.field(i).setRequired(true);
+    const ProviderFlags before = data.fieldByName(u"C"_s).providerFlags();
+
+    EXPECT_THROW(
+        TCF_Global_Form7::SetFlagField(data, {u"A"_s, u"X"_s, u"C"_s}, ProviderFlag::Hidden),
+        DatabaseError);
+
+    EXPECT_EQ(data.fieldByName(u"A"_s).providerFlags(), ProviderFlags(ProviderFlag::Hidden));
+    EXPECT_FALSE(data.fieldByName(u"A"_s).required());
+    EXPECT_EQ(data.fieldByName(u"C"_s).providerFlags(), before);
+    EXPECT_TRUE(data.fieldByName(u"C"_s).required());
 }
 
 } // namespace
