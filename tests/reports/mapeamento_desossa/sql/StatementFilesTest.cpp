@@ -1,11 +1,10 @@
 // The statement files of every dialect agree on criteria blocks, parameters and tags, and
 // run on a freshly seeded plant database with the Oracle result columns.
-#include "plantdb/sqlite/SqlitePlantFunctions.h"
+#include "plantdb/sqlite/SqlitePlantConnection.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlParameters.h"
-#include "platform/data/sqlite/SqliteDriver.h"
 
 #include <QDate>
 #include <QFile>
@@ -196,10 +195,7 @@ std::unique_ptr<SeededDatabase> openSqlitePlant() {
     korva::plantdb::seedSqliteDatabase(path, config, kRolePassword);
     seeded->connection.setDatabase(u"sqlite:"_s + path);
     seeded->connection.setUserName(u"KORVA_DEMO"_s);
-    korva::setSqliteConnectionInitializer(
-        seeded->connection, [](sqlite3* db, const korva::Connection& connection) {
-            korva::plantdb::initialisePlantConnection(db, connection.userName());
-        });
+    korva::plantdb::installSqlitePlantFunctions(seeded->connection);
     return seeded;
 }
 
