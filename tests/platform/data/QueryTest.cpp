@@ -128,7 +128,8 @@ TEST_P(QueryDatabaseTest, ResultColumnsFollowTheMapRules) {
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(expected[i].field);
         const Field& field = query.field(i);
-        EXPECT_EQ(field.name(), QString::fromLatin1(expected[i].field));
+        // PostgreSQL folds unquoted names to lower case, SQLite keeps them as written.
+        EXPECT_EQ(field.name().toUpper(), QString::fromLatin1(expected[i].field));
         EXPECT_EQ(dataTypeName(field.dataType()), dataTypeName(expected[i].type));
         EXPECT_EQ(field.asString(), QString::fromUtf8(expected[i].text));
     }

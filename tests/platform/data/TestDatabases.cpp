@@ -1,8 +1,10 @@
-// SQLite test databases in temporary files.
+// The test databases: SQLite in temporary files, PostgreSQL on the test server (postgresql/).
 #include "TestDatabases.h"
 
 #include "platform/data/Query.h"
 #include "platform/data/sqlite/SqliteDriver.h"
+#include "postgresql/PostgresScratchDatabase.h"
+#include "postgresql/PostgresTestDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -44,13 +46,15 @@ private:
 std::vector<TestDatabaseTarget> testDatabaseTargets() {
     return {
         {"sqlite", [] { return std::make_unique<SqliteTestDatabase>(); }},
+        {"postgresql", &makePostgresTestDatabase, &postgresUnavailableReason},
     };
 }
 
 void DatabaseTest::SetUp() {
     database = GetParam().make();
     if (!database)
-        GTEST_SKIP() << GetParam().name << " is not available in this environment";
+        GTEST_SKIP() << GetParam().name << " is not available in this environment: "
+                     << GetParam().unavailableReason().toStdString();
     database->configure(connection);
 }
 

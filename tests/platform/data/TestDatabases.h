@@ -34,6 +34,8 @@ struct TestDatabaseTarget {
     const char* name;
     /// A fresh database, or nullptr when this server is not available (the test is skipped).
     std::function<std::unique_ptr<TestDatabase>()> make;
+    /// Why make() found no server, for the skip message.
+    std::function<QString()> unavailableReason = [] { return QString(); };
 };
 
 /// Every target; a server that the environment does not name is listed and skipped.

@@ -1,0 +1,248 @@
+#include "platform/data/postgresql/PostgresDriver.h"
+
+#include "PostgresScratchDatabase.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::test {
+namespace {
+
+/// Each test on a scratch database of its own, connected as the database's owner.
+class PostgresDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto uri = postgresSuperuserUri();
+        if (!uri)
+            GTEST_SKIP() << "PostgreSQL is not available: "
+                         << postgresUnavailableReason().toStdString();
+        database = std::make_unique<PostgresScratchDatabase>(*uri);
+        database->configure(connection);
+    }
+
+    void exec(const QString& sql) {
+        Query query(connection);
+        query.setText(sql);
+        query.execSql();
+    }
+
+    std::unique_ptr<PostgresScratchDatabase> database;
+    Connection connection;
+};
+
+TEST(PostgresDriverUriTest, AcceptsLibpqSchemesOnly) {
+    EXPECT_TRUE(postgresql::acceptsDatabase(u"postgresql://host/db"_s));
+    EXPECT_TRUE(postgresql::acceptsDatabase(u"POSTGRES://host:5432/db?sslmode=disable"_s));
+    EXPECT_FALSE(postgresql::acceptsDatabase(u"postgresql:db"_s));
+    EXPECT_FALSE(postgresql::acceptsDatabase(u"sqlite:/tmp/postgresql://x"_s));
+}
+
+TEST_F(PostgresDriverTest, ColumnsAreTypedByTheServerTypeAndModifier) {
+    exec(u"SET TimeZone = 'UTC'"_s);
+    const struct {
+        const char* expression;
+        DataType type;
+        const char* text;
+    } rows[] = {
+        {"CAST(-12 AS numeric(2,0))", DataType::SByte, "-12"},
+        {"CAST(1234 AS numeric(4,0))", DataType::Int16, "1234"},
+        {"CAST(12345678 AS numeric(8,0))", DataType::Int32, "12345678"},
+        {"CAST(123456789 AS numeric(9,0))", DataType::BCD, "123456789"},
+        {"CAST(999999999999999999 AS numeric(18,0))", DataType::BCD, "999999999999999999"},
+        {"CAST(1234.5 AS numeric(10,2))", DataType::Double, "1234,5"},
+        {"CAST(-0.1 AS numeric(38,10))", DataType::Double, "-0,1"},
+        {"CAST(7 AS smallint)", DataType::Int64, "7"},
+        {"CAST(-2147483648 AS integer)", DataType::Int64, "-2147483648"},
+        {"CAST(9007199254740993 AS bigint)", DataType::Int64, "9007199254740993"},
+        {"CAST(0.1 AS double precision)", DataType::Double, "0,1"},
+        {"true", DataType::Int64, "1"},
+        {"DATE '1899-12-29'", DataType::DateTimeStamp, "29/12/1899"},
+        {"TIMESTAMP(0) '2024-03-15 10:20:30'", DataType::DateTimeStamp, "15/03/2024 10:20:30"},
+        {"TIMESTAMP '2024-03-15 23:59:59.999'", DataType::DateTimeStamp, "15/03/2024 23:59:59"},
+        {"TIMESTAMPTZ '2024-03-15 10:20:30+00'", DataType::DateTimeStamp, "15/03/2024 10:20:30"},
+        {"CAST('Traseiro ç' AS varchar(20))", DataType::String, "Traseiro ç"},
+        {"CAST('ab' AS char(3))", DataType::String, "ab "},
+        {"'<Todas>'", DataType::String, "<Todas>"},
+    };
+    QStringList columns;
+    for (const auto& row : rows)
+        columns.append(QString::fromUtf8(row.expression) + u" AS C"_s +
+                       QString::number(columns.size()));
+    moduleFormatSettings() = FormatSettings::brazilian();
+    Query query(connection);
+    query.setText(u"SELECT "_s + columns.join(u", "_s));
+    query.open();
+    ASSERT_EQ(query.fieldCount(), int(std::size(rows)));
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        SCOPED_TRACE(rows[i].expression);
+        const Field& field = query.field(i);
+        EXPECT_EQ(dataTypeName(field.dataType()), dataTypeName(rows[i].type));
+        EXPECT_EQ(field.asString(), QString::fromUtf8(rows[i].text));
+    }
+    EXPECT_EQ(query.fieldByName(u"C4"_s).asInteger(), 999999999999999999);
+    EXPECT_EQ(query.fieldByName(u"C9"_s).asInteger(), 9007199254740993);
+    EXPECT_EQ(query.fieldByName(u"C16"_s).size(), 20);
+    EXPECT_EQ(query.fieldByName(u"C14"_s).asDateTime(),
+              encodeDateTime(2024, 3, 15, 23, 59, 59, 999));
+}
+
+TEST_F(PostgresDriverTest, ExpressionDecimalsTakeTheKindTheirValuesNeed) {
+    Query query(connection);
+    query.setText(u"SELECT SUM(CAST(X AS numeric(8,0))) OVER (ORDER BY X) AS WHOLE,"
+                  "       CASE WHEN X = 1 THEN 0 ELSE X * CAST(1.25 AS numeric(5,2)) END AS PART,"
+                  "       CAST(NULL AS numeric) AS NONE"
+                  "  FROM generate_series(1, 3) X ORDER BY X"_s);
+    query.open();
+    EXPECT_EQ(query.fieldByName(u"whole"_s).dataType(), DataType::Int64);
+    EXPECT_EQ(query.fieldByName(u"part"_s).dataType(), DataType::Double);
+    EXPECT_EQ(query.fieldByName(u"none"_s).dataType(), DataType::Double);
+    EXPECT_EQ(query.fieldByName(u"part"_s).asFloat(), 0.0);
+    query.last();
+    EXPECT_EQ(query.fieldByName(u"whole"_s).asInteger(), 6);
+    EXPECT_EQ(query.fieldByName(u"part"_s).asFloat(), 3.75);
+    EXPECT_TRUE(query.fieldByName(u"none"_s).isNull());
+}
+
+TEST_F(PostgresDriverTest, ParametersCompareWithTheirColumnTypes) {
+    exec(u"CREATE TABLE MOV (ID numeric(8,0), PESO numeric(10,2), DIA date,"
+         " MOMENTO timestamp(0), NOME varchar(40), IMAGEM bytea)"_s);
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    const DateTime when = encodeDateTime(2024, 3, 15, 10, 20, 30);
+    Query insert(connection);
+    insert.setText(u"INSERT INTO MOV VALUES (:ID, :PESO, :DIA, :MOMENTO, :NOME, :IMAGEM)"_s);
+    insert.paramByName(u"ID"_s).setAsInteger(7);
+    insert.paramByName(u"PESO"_s).setAsFloat(0.1);
+    insert.paramByName(u"DIA"_s).setAsDate(when);
+    insert.paramByName(u"MOMENTO"_s).setAsDateTime(when);
+    insert.paramByName(u"NOME"_s).setAsString(u"O'Brien; DROP TABLE MOV"_s);
+    insert.paramByName(u"IMAGEM"_s).setAsBytes(bytes);
+    insert.execSql();
+
+    // Every comparison without a cast: each value arrives with its own type.
+    Query select(connection);
+    select.setText(u"SELECT * FROM MOV WHERE ID = :F7 AND ID = :I AND PESO = :F AND DIA = :D"
+                   " AND DIA = :TS_MIDNIGHT AND MOMENTO = :TS AND MOMENTO > :D"
+                   " AND NOME = :S AND IMAGEM = :B AND :N IS NULL"_s);
+    select.paramByName(u"F7"_s).setAsFloat(7);
+    select.paramByName(u"I"_s).setAsInteger(7);
+    select.paramByName(u"F"_s).setAsFloat(0.1);
+    select.paramByName(u"D"_s).setAsDate(when);
+    select.paramByName(u"TS_MIDNIGHT"_s).setAsDateTime(dateOf(when));
+    select.paramByName(u"TS"_s).setAsDateTime(when);
+    select.paramByName(u"S"_s).setAsString(u"O'Brien; DROP TABLE MOV"_s);
+    select.paramByName(u"B"_s).setAsBytes(bytes);
+    // A null keeps the type of its setter; one of no type at all is for the server to infer.
+    select.paramByName(u"N"_s).setAsInteger(1);
+    select.paramByName(u"N"_s).clear();
+    select.open();
+    ASSERT_EQ(select.recordCount(), 1);
+    EXPECT_EQ(select.fieldByName(u"peso"_s).asFloat(), 0.1);
+    EXPECT_EQ(select.fieldByName(u"dia"_s).asDateTime(), dateOf(when));
+    EXPECT_EQ(select.fieldByName(u"momento"_s).asDateTime(), when);
+    EXPECT_EQ(select.fieldByName(u"imagem"_s).asBytes(), bytes);
+    EXPECT_EQ(select.fieldByName(u"nome"_s).asString(), u"O'Brien; DROP TABLE MOV"_s);
+}
+
+TEST_F(PostgresDriverTest, CredentialsComeFromTheParametersOverTheUri) {
+    QUrl url(database->uri());
+    url.setUserName(u"nobody"_s);
+    url.setPassword(u"wrong"_s);
+    connection.setDatabase(url.toString());
+    Query query(connection);
+    query.setText(u"SELECT current_user AS WHO"_s);
+    query.open();
+    EXPECT_EQ(query.fieldByName(u"who"_s).asString(), database->owner());
+}
+
+/// What a failure must look like: a DatabaseError with the server's or libpq's words and no
+/// password in it.
+void expectDatabaseError(const std::function<void()>& action, const QString& words,
+                         const QString& sqlStatePrefix, const QString& password) {
+    try {
+        action();
+        ADD_FAILURE() << "no error; expected " << words.toStdString();
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(words, Qt::CaseInsensitive))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.sqlState().startsWith(sqlStatePrefix)) << error.sqlState().toStdString();
+        EXPECT_FALSE(error.message().contains(password)) << error.message().toStdString();
+        EXPECT_EQ(error.message(), error.message().trimmed());
+    }
+}
+
+TEST_F(PostgresDriverTest, FailedOpensAreErrorsAndTheNextOpenWorks) {
+    const QString password = database->ownerPassword();
+    connection.setPassword(u"not-"_s + password);
+    expectDatabaseError([&] { connection.open(); }, u"password authentication failed"_s, u"08"_s,
+                        password);
+    EXPECT_FALSE(connection.connected());
+
+    QUrl closedPort(database->uri());
+    closedPort.setPort(1);
+    connection.setPassword(password);
+    connection.setDatabase(closedPort.toString());
+    expectDatabaseError([&] { connection.open(); }, u"Connection refused"_s, u"08"_s, password);
+    EXPECT_FALSE(connection.connected());
+
+    database->configure(connection);
+    connection.open();
+    EXPECT_TRUE(connection.connected());
+}
+
+TEST_F(PostgresDriverTest, StatementErrorsCarryTheServerMessageAndSqlState) {
+    const QString password = database->ownerPassword();
+    expectDatabaseError([&] { exec(u"SELECT * FROM NO_SUCH_TABLE"_s); },
+                        u"relation \"no_such_table\" does not exist"_s, u"42P01"_s, password);
+    expectDatabaseError([&] { exec(u"SELECT 1/0"_s); }, u"division by zero"_s, u"22012"_s,
+                        password);
+    expectDatabaseError([&] { exec(u"SELECT 1; SELECT 2"_s); }, u"multiple commands"_s, u"42601"_s,
+                        password);
+    expectDatabaseError([&] { exec(u"  "_s); }, u"empty"_s, QString(), password);
+    Query query(connection);
+    query.setText(u"SELECT 2 AS TWO"_s);
+    query.open();
+    EXPECT_EQ(query.fieldByName(u"two"_s).asInteger(), 2);
+}
+
+TEST_F(PostgresDriverTest, ConnectionClosedByTheServerIsAnErrorNeverAnEmptyResult) {
+    Query pid(connection);
+    pid.setText(u"SELECT pg_backend_pid() AS PID"_s);
+    pid.open();
+    const qint64 backend = pid.fieldByName(u"pid"_s).asInteger();
+
+    Connection admin;
+    admin.setDatabase(database->superuserUriOfDatabase());
+    Query terminate(admin);
+    terminate.setText(u"SELECT pg_terminate_backend(CAST(:PID AS integer)) AS DONE"_s);
+    terminate.paramByName(u"PID"_s).setAsInteger(backend);
+    terminate.open();
+    ASSERT_EQ(terminate.fieldByName(u"done"_s).asInteger(), 1);
+
+    const QString password = database->ownerPassword();
+    Query rows(connection);
+    rows.setText(u"SELECT 1 AS ONE"_s);
+    expectDatabaseError([&] { rows.open(); }, u"terminat"_s, QString(), password);
+    // Once libpq knows the connection is gone, every statement says so.
+    expectDatabaseError([&] { rows.open(); }, u"connection"_s, u"08"_s, password);
+
+    connection.close();
+    rows.open();
+    EXPECT_EQ(rows.fieldByName(u"one"_s).asInteger(), 1);
+}
+
+} // namespace
+} // namespace korva::test
