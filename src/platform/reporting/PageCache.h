@@ -15,6 +15,7 @@ public:
     std::size_t size() const { return m_pages.size(); }
     const Page& page(std::size_t index) const { return m_pages[index]; }
     void clear() { m_pages.clear(); }
+    std::vector<Page> takePages() { return std::move(m_pages); }
     /// Bytes held by the pages themselves (shared stamps not counted).
     std::size_t memoryUsage() const;
 

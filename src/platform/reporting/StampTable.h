@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace korva {
@@ -59,7 +60,8 @@ struct Stamp {
     std::uint32_t slotCount = 0;
 };
 
-/// Fonts, images and stamps of one generated report. Indices never change once given.
+/// Fonts, images and stamps of one generated report. Indices and references never change once
+/// given.
 class StampTable {
 public:
     std::uint16_t fontId(const FontSpec& font);
@@ -74,10 +76,11 @@ public:
     std::size_t stampCount() const { return m_stamps.size(); }
 
 private:
-    std::vector<FontSpec> m_fonts;
-    std::vector<QImage> m_images;
+    // Deques keep references valid while the table grows during generation.
+    std::deque<FontSpec> m_fonts;
+    std::deque<QImage> m_images;
     QHash<qint64, std::uint32_t> m_imageIds;
-    std::vector<Stamp> m_stamps;
+    std::deque<Stamp> m_stamps;
 };
 
 } // namespace korva

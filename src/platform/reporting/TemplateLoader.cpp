@@ -113,7 +113,7 @@ public:
         };
 
         const JsonReader bands = reader[u"bands"_s];
-        if (child)
+        if (!bands.value().isUndefined() && child)
             bands.allowOnly({"title", "detail", "summary"});
         else if (!bands.value().isUndefined())
             bands.allowOnly({"pageHeader", "title", "detail", "summary", "pageFooter"});

@@ -1,0 +1,41 @@
+// Draws a page of the page model with QPainter, for every device that paints.
+#pragma once
+
+#include "PageModel.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+
+class QPainter;
+
+namespace korva {
+
+/// Paints pages on a painter whose device has `dotsPerMm` resolution, origin at the paper's
+/// top-left corner. Keeps resolved fonts between pages.
+class PagePainter {
+public:
+    explicit PagePainter(double dotsPerMm);
+    void paint(QPainter& painter, const Page& page);
+
+private:
+    void paintText(QPainter& painter, const PageItem& item);
+    void paintImage(QPainter& painter, const PageItem& item);
+    struct ResolvedFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const ResolvedFont& font(QPainter& painter, const FontSpec& spec);
+    QRectF toDevice(const QRectF& mmRect) const;
+
+    double m_dotsPerMm;
+    /// Keyed by the stamp table's font, whose address is stable.
+    QHash<const FontSpec*, ResolvedFont> m_fonts;
+};
+
+/// Where an image lands in its box: scaled to the box (keeping its aspect when asked) or at its
+/// own size, centred or at the top-left. Millimetres in, millimetres out.
+QRectF imageTarget(const QRectF& box, const QImage& image, bool centre, bool keepAspect,
+                   bool stretch);
+
+} // namespace korva

@@ -1,0 +1,26 @@
+// What is known about one run of a report, kept with its archived pages.
+#pragma once
+
+#include "platform/core/DateTime.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace korva {
+
+struct RunInfo {
+    QString reportName;
+    /// The print job's and PDF's title.
+    QString documentName;
+    /// The parameters as the user chose them, as text, in the form's order.
+    std::vector<std::pair<QString, QString>> parameters;
+    QString database;
+    QString user;
+    DateTime runTime = 0.0;
+
+    bool operator==(const RunInfo&) const = default;
+};
+
+} // namespace korva
