@@ -98,6 +98,7 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* parent)
     m_bevelPanel->setObjectName(u"Bevel_Panel"_s);
     m_bevelPanel->setFrameShape(QFrame::HLine);
     m_bevelPanel->setFrameShadow(QFrame::Sunken);
+    // A bottom-line bevel draws only its lowest two pixels; the one above is the tool bar's.
     m_bevelPanel->setFixedHeight(2);
     auto* strip = new QVBoxLayout(m_panelToolBar);
     strip->setContentsMargins(0, 0, 0, 0);

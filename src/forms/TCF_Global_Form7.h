@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QStringList>
 
-class QAbstractItemView;
 class QFrame;
 class QHBoxLayout;
 class QKeyEvent;
@@ -17,7 +16,8 @@ class DataSet;
 
 /// A fixed-size, screen-centred window with a white tool-bar strip across the top, in which
 /// Enter moves through the fields as Tab does. Descendants set their caption and size, add
-/// their buttons to ToolBar1 (toolBarLayout()) and place their controls below the strip.
+/// their buttons to ToolBar1 (toolBarLayout()) and place their controls below the strip, at
+/// fixed positions or in a widget added to the form's vertical layout.
 /// A form neither closes on Esc nor presses a default button on Enter. Two helpers mark the
 /// fields of an open data set for the provider that writes its changes back.
 class TCF_Global_Form7 : public QDialog {
