@@ -1,0 +1,36 @@
+// The session module: the module's one database connection and what prepares its sessions.
+#include "TGlobal_Library.h"
+
+#include "DeploymentRolePassword.h"
+#include "SessionSetup.h"
+#include "plantdb/sqlite/SqlitePlantFunctions.h"
+#include "platform/data/sqlite/SqliteDriver.h"
+
+namespace korva {
+
+TGlobal_Library* Global_Library = nullptr;
+
+TGlobal_Library::TGlobal_Library(NotificationLog log)
+    : m_log(std::move(log)) {
+    // The plant's SQLite stand-in keeps its procedures and functions in the session: they are
+    // registered on every new SQLite session, before the set-up calls them.
+    setSqliteConnectionInitializer(DBXConnection, [](sqlite3* db, const Connection& connection) {
+        plantdb::initialisePlantConnection(db, connection.userName());
+    });
+    DBXConnection.setAfterConnect(
+        [](Connection& connection) { runSessionSetup(connection, deploymentRolePassword()); });
+}
+
+TGlobal_Library::~TGlobal_Library() {
+    DBXConnection.close();
+}
+
+void TGlobal_Library::SetEmpresa(double codigo_empresa) {
+    setSessionCompany(DBXConnection, codigo_empresa);
+}
+
+void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome) const {
+    m_log.save(msg, Nome);
+}
+
+} // namespace korva
