@@ -190,26 +190,42 @@ TEST(PlantGenerator, LogosAreWindowsBitmapsForTwoCompanies) {
             .isValid());
 }
 
+// The report's one-day filters must stay index searches at any size; a period of deboning
+// dates must also narrow the weighings of each order, the way the planner joins them.
 TEST(PlantGenerator, DayFiltersOfTheReportUseAnIndex) {
     const auto db = openPlantConnection(seededDatabasePath());
-    const char* filters[] = {
-        "SELECT * FROM KORVA_PEC.PESAGEM_DESOSSA WHERE DATA_MOVIMENTO BETWEEN ?1 AND ?2",
-        "SELECT * FROM KORVA_PEC.REGISTRO_ABATE WHERE CODIGO_EMPRESA = ?1 AND DATA_ABATE = ?2",
-        "SELECT * FROM KORVA_PCP.LOTE_ENTRADA WHERE DATA_ABATE = ?1",
-        "SELECT * FROM KORVA_PEC.PESAGEM_DESOSSA WHERE ID_REGISTRO_ABATE = ?1",
-        "SELECT * FROM KORVA_PCP.QUARTEIO WHERE ID_REGISTRO_ABATE = ?1 AND ID_LOTE_ENTRADA = ?2",
+    struct Filter {
+        const char* sql;
+        const char* search;
     };
-    for (const char* filter : filters) {
+    const Filter filters[] = {
+        {"SELECT * FROM KORVA_PEC.PESAGEM_DESOSSA WHERE DATA_MOVIMENTO BETWEEN ?1 AND ?2",
+         "(DATA_MOVIMENTO>? AND DATA_MOVIMENTO<?)"},
+        {"SELECT * FROM KORVA_PEC.PESAGEM_DESOSSA WHERE ID_ORDEM_PRODUCAO = ?1"
+         " AND DATA_MOVIMENTO BETWEEN ?2 AND ?3",
+         "(ID_ORDEM_PRODUCAO=? AND DATA_MOVIMENTO>? AND DATA_MOVIMENTO<?)"},
+        {"SELECT * FROM KORVA_PEC.PESAGEM_DESOSSA WHERE ID_LOTE_ENTRADA = ?1"
+         " AND DATA_MOVIMENTO BETWEEN ?2 AND ?3",
+         "(ID_LOTE_ENTRADA=? AND DATA_MOVIMENTO>? AND DATA_MOVIMENTO<?)"},
+        {"SELECT * FROM KORVA_PEC.PESAGEM_DESOSSA WHERE ID_REGISTRO_ABATE = ?1",
+         "(ID_REGISTRO_ABATE=?)"},
+        {"SELECT * FROM KORVA_PEC.REGISTRO_ABATE WHERE CODIGO_EMPRESA = ?1 AND DATA_ABATE = ?2",
+         "(CODIGO_EMPRESA=? AND DATA_ABATE=?)"},
+        {"SELECT * FROM KORVA_PCP.LOTE_ENTRADA WHERE DATA_ABATE = ?1", "(DATA_ABATE=?)"},
+        {"SELECT * FROM KORVA_PCP.QUARTEIO WHERE ID_REGISTRO_ABATE = ?1 AND ID_LOTE_ENTRADA = ?2",
+         "(ID_REGISTRO_ABATE=? AND ID_LOTE_ENTRADA=?)"},
+    };
+    for (const Filter& filter : filters) {
         sqlite3_stmt* raw = nullptr;
-        const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + filter;
+        const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + filter.sql;
         ASSERT_EQ(sqlite3_prepare_v2(db.get(), explain.constData(), -1, &raw, nullptr), SQLITE_OK);
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw,
                                                                               sqlite3_finalize);
         std::string plan;
         while (sqlite3_step(raw) == SQLITE_ROW)
             plan += reinterpret_cast<const char*>(sqlite3_column_text(raw, 3)) + std::string("; ");
-        EXPECT_NE(plan.find("SEARCH"), std::string::npos) << filter << ": " << plan;
-        EXPECT_NE(plan.find("INDEX"), std::string::npos) << filter << ": " << plan;
+        EXPECT_NE(plan.find(std::string("INDEX")), std::string::npos) << filter.sql << ": " << plan;
+        EXPECT_NE(plan.find(filter.search), std::string::npos) << filter.sql << ": " << plan;
     }
 }
 
