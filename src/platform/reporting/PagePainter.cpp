@@ -3,6 +3,8 @@
 #include "FontResolver.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace korva {
@@ -19,7 +21,9 @@ const PagePainter::ResolvedFont& PagePainter::font(QPainter& painter, const Font
     auto found = m_fonts.find(&spec);
     if (found == m_fonts.end()) {
         const QFont resolved = resolveFont(spec);
-        found = m_fonts.insert(&spec, {resolved, QFontMetricsF(resolved, painter.device())});
+        QRawFont raw = QRawFont::fromFont(resolved);
+        raw.setPixelSize(spec.pointSize * painter.device()->logicalDpiY() / 72.0);
+        found = m_fonts.insert(&spec, {resolved, QFontMetricsF(resolved, painter.device()), raw});
     }
     return *found;
 }
@@ -27,6 +31,8 @@ const PagePainter::ResolvedFont& PagePainter::font(QPainter& painter, const Font
 void PagePainter::paint(QPainter& painter, const Page& page) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     page.forEachItem([&](const PageItem& item) {
+        if (item.kind != PageItem::Kind::Line)
+            flushLines(painter);
         switch (item.kind) {
         case PageItem::Kind::Rect: {
             const QRectF rect = toDevice(item.box);
@@ -40,12 +46,14 @@ void PagePainter::paint(QPainter& painter, const Page& page) {
             break;
         }
         case PageItem::Kind::Line: {
-            const QRectF line = toDevice(item.box);
             QPen pen(item.stroke.value_or(Qt::black), item.pen * m_dotsPerMm);
             pen.setCapStyle(Qt::FlatCap);
-            painter.setPen(pen);
-            painter.drawLine(line.topLeft(), line.bottomRight());
-            break;
+            if (pen != m_linePen)
+                flushLines(painter);
+            m_linePen = pen;
+            const QRectF line = toDevice(item.box);
+            m_lines.emplace_back(line.topLeft(), line.bottomRight());
+            return;
         }
         case PageItem::Kind::Image:
             paintImage(painter, item);
@@ -55,33 +63,68 @@ void PagePainter::paint(QPainter& painter, const Page& page) {
             break;
         }
     });
+    flushLines(painter);
+}
+
+void PagePainter::flushLines(QPainter& painter) {
+    if (m_lines.empty())
+        return;
+    painter.setPen(m_linePen);
+    painter.drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
+    m_lines.clear();
 }
 
 void PagePainter::paintText(QPainter& painter, const PageItem& item) {
     if (item.text.isEmpty())
         return;
     const ResolvedFont& resolved = font(painter, *item.font);
-    painter.setFont(resolved.font);
     painter.setPen(item.font->color);
-    const QFontMetricsF& metrics = resolved.metrics;
     const QRectF box = toDevice(item.box);
-    const double width = metrics.horizontalAdvance(item.text);
+
+    // Glyphs placed from the font's own advances skip text shaping, the costly part of
+    // drawing thousands of short texts; text the font cannot show goes through drawText.
+    const QList<quint32> glyphs = resolved.raw.glyphIndexesForString(item.text);
+    const bool allGlyphs = resolved.raw.isValid() && !glyphs.contains(0u);
+    QList<QPointF> positions;
+    double width = 0.0;
+    if (allGlyphs) {
+        const QList<QPointF> advances = resolved.raw.advancesForGlyphIndexes(
+            glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+        positions.reserve(advances.size());
+        for (const QPointF& advance : advances) {
+            positions.append(QPointF(width, 0.0));
+            width += advance.x();
+        }
+    } else {
+        width = resolved.metrics.horizontalAdvance(item.text);
+    }
     double x = box.left();
     if (item.align == TextAlign::Right)
         x = box.right() - width;
     else if (item.align == TextAlign::Centre)
         x = box.left() + (box.width() - width) / 2.0;
-    const QPointF baseline(x, box.top() + metrics.ascent());
+    const double ascent = allGlyphs ? resolved.raw.ascent() : resolved.metrics.ascent();
+    const QPointF baseline(x, box.top() + ascent);
+
     // A fixed box confines its text to its width; the rare overflow is clipped.
-    if (item.clip && width > box.width()) {
+    const bool clipped = item.clip && width > box.width();
+    if (clipped) {
         painter.save();
         painter.setClipRect(
             QRectF(box.left(), box.top() - box.height(), box.width(), box.height() * 3));
-        painter.drawText(baseline, item.text);
-        painter.restore();
-        return;
     }
-    painter.drawText(baseline, item.text);
+    if (allGlyphs) {
+        QGlyphRun run;
+        run.setRawFont(resolved.raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(baseline, run);
+    } else {
+        painter.setFont(resolved.font);
+        painter.drawText(baseline, item.text);
+    }
+    if (clipped)
+        painter.restore();
 }
 
 void PagePainter::paintImage(QPainter& painter, const PageItem& item) {

@@ -6,6 +6,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLineF>
+#include <QPen>
+#include <QRawFont>
 
 class QPainter;
 
@@ -21,9 +24,12 @@ public:
 private:
     void paintText(QPainter& painter, const PageItem& item);
     void paintImage(QPainter& painter, const PageItem& item);
+    void flushLines(QPainter& painter);
     struct ResolvedFont {
         QFont font;
         QFontMetricsF metrics;
+        /// The same font at the device's size, for drawing pre-positioned glyphs.
+        QRawFont raw;
     };
     const ResolvedFont& font(QPainter& painter, const FontSpec& spec);
     QRectF toDevice(const QRectF& mmRect) const;
@@ -31,6 +37,9 @@ private:
     double m_dotsPerMm;
     /// Keyed by the stamp table's font, whose address is stable.
     QHash<const FontSpec*, ResolvedFont> m_fonts;
+    /// Consecutive rules of one pen, drawn in one call.
+    std::vector<QLineF> m_lines;
+    QPen m_linePen;
 };
 
 /// Where an image lands in its box: scaled to the box (keeping its aspect when asked) or at its

@@ -1,0 +1,23 @@
+// Where the pages a viewer shows come from: a report generated step by step, or an archive.
+#pragma once
+
+#include "platform/reporting/PageSink.h"
+#include "platform/reporting/RunInfo.h"
+
+namespace korva {
+
+/// Produces the pages of one report into a sink in small steps, so that a viewer can show the
+/// first pages while the rest are still being made, between the events of its window.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    /// Begins producing the pages anew into sink, which must outlive the steps.
+    virtual void start(PageSink& sink) = 0;
+    /// Produces a little more; false once the last page has gone to the sink. Errors of the
+    /// report and its data propagate as they are.
+    virtual bool step() = 0;
+    /// The run's details (the print job takes its name from them).
+    virtual RunInfo runInfo() const = 0;
+};
+
+} // namespace korva
