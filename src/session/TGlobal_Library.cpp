@@ -3,8 +3,7 @@
 
 #include "DeploymentRolePassword.h"
 #include "SessionSetup.h"
-#include "plantdb/sqlite/SqlitePlantFunctions.h"
-#include "platform/data/sqlite/SqliteDriver.h"
+#include "plantdb/sqlite/SqlitePlantConnection.h"
 
 namespace korva {
 
@@ -14,9 +13,7 @@ TGlobal_Library::TGlobal_Library(NotificationLog log)
     : m_log(std::move(log)) {
     // The plant's SQLite stand-in keeps its procedures and functions in the session: they are
     // registered on every new SQLite session, before the set-up calls them.
-    setSqliteConnectionInitializer(DBXConnection, [](sqlite3* db, const Connection& connection) {
-        plantdb::initialisePlantConnection(db, connection.userName());
-    });
+    plantdb::installSqlitePlantFunctions(DBXConnection);
     DBXConnection.setAfterConnect(
         [](Connection& connection) { runSessionSetup(connection, deploymentRolePassword()); });
 }

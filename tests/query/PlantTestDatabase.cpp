@@ -2,11 +2,10 @@
 #include "PlantTestDatabase.h"
 
 #include "plantdb/generator/GeneratorConfig.h"
-#include "plantdb/sqlite/SqlitePlantFunctions.h"
+#include "plantdb/sqlite/SqlitePlantConnection.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
-#include "platform/data/sqlite/SqliteDriver.h"
 
 #include <QFile>
 
@@ -46,9 +45,7 @@ PlantTestDatabase::PlantTestDatabase()
 
 void PlantTestDatabase::configure(Connection& connection) const {
     connection.setDatabase(uri());
-    setSqliteConnectionInitializer(connection, [](sqlite3* db, const Connection& owner) {
-        plantdb::initialisePlantConnection(db, owner.userName());
-    });
+    plantdb::installSqlitePlantFunctions(connection);
 }
 
 ScopedRolePassword::ScopedRolePassword(const QString& password) {
