@@ -226,8 +226,9 @@ void LookupDialog::setStatement(const QStringList& lines) {
 }
 
 void LookupDialog::setSearchStatement(QStringList lines, const QStringList& trailing) {
+    const auto kind = ColumnKind(m_comboBox1->currentData().toInt());
     const SearchCondition condition =
-        searchCondition(m_connection.dialect(), m_comboBox1->currentText(), letterCase(),
+        searchCondition(m_connection.dialect(), m_comboBox1->currentText(), kind, letterCase(),
                         m_comboBox2->currentText(), m_wordSearch->text());
     replaceSearchCondition(lines, condition.line);
     lines << trailing;
@@ -267,8 +268,10 @@ void LookupDialog::acceptSingleMatch() {
 
 void LookupDialog::fillColumnList() {
     m_comboBox1->clear();
-    for (int i = 0; i < m_cdsMain.fieldCount(); ++i)
-        m_comboBox1->addItem(m_cdsMain.field(i).name());
+    for (int i = 0; i < m_cdsMain.fieldCount(); ++i) {
+        const Field& field = m_cdsMain.field(i);
+        m_comboBox1->addItem(field.name(), int(columnKind(field.dataType())));
+    }
 }
 
 void LookupDialog::selectEntry(QComboBox* list, int index) {

@@ -87,7 +87,7 @@ protected:
     /// A search's outcome: one row accepts it (clicks B_OK); two or more move to the first
     /// and end the handler silently (SilentAbort); none leaves the dialog open.
     void acceptSingleMatch();
-    /// Fills ComboBox1 with the result's column names.
+    /// Fills ComboBox1 with the result's column names, each with its ColumnKind as data.
     void fillColumnList();
     /// Selects entry `index` of `list`, or the first entry when there is no such entry.
     static void selectEntry(QComboBox* list, int index);

@@ -67,14 +67,33 @@ QString searchValueParam() {
     return u"VALOR_PESQUISA"_s;
 }
 
-Predicate Predicado(const QString& operador, const QString& valor, Dialect dialect,
-                    bool exactGlob) {
+ColumnKind columnKind(DataType type) {
+    switch (type) {
+    case DataType::Int64:
+    case DataType::Double:
+    case DataType::BCD:
+    case DataType::FmtBCD:
+    case DataType::SByte:
+    case DataType::Int16:
+    case DataType::Int32:
+        return ColumnKind::Number;
+    case DataType::DriverDateTime:
+    case DataType::DateTimeStamp:
+        return ColumnKind::DateTime;
+    case DataType::Unknown:
+    case DataType::String:
+    case DataType::Bytes:
+        break;
+    }
+    return ColumnKind::Text;
+}
+
+Predicate Predicado(const QString& operador, const QString& valor, const PredicateSyntax& syntax) {
     const QString value = valor.trimmed();
-    const QString param = u':' + searchValueParam();
     QString pattern;
     switch (patternOf(operador)) {
     case Pattern::None:
-        return {operador + u' ' + param + u' ', value};
+        return {operador + u' ' + syntax.value + u' ', value};
     case Pattern::Contains:
         pattern = u'%' + value + u'%';
         break;
@@ -85,20 +104,20 @@ Predicate Predicado(const QString& operador, const QString& valor, Dialect diale
         pattern = u'%' + value;
         break;
     }
-    if (exactGlob)
+    const QString param = u':' + searchValueParam();
+    if (syntax.glob)
         return {u"GLOB "_s + param + u' ', likeToGlob(pattern)};
-    // PostgreSQL reads a backslash in a LIKE pattern as an escape; Oracle has no default
-    // escape character, so the typed text means the same on both.
-    if (dialect == Dialect::PostgreSQL)
-        return {u"LIKE "_s + param + u" ESCAPE '' "_s, pattern};
-    return {u"LIKE "_s + param + u' ', pattern};
+    return {u"LIKE "_s + param + (syntax.noEscape ? u" ESCAPE '' "_s : u" "_s), pattern};
 }
 
-SearchCondition searchCondition(Dialect dialect, const QString& column, LetterCase letterCase,
-                                const QString& comparison, const QString& text) {
+SearchCondition searchCondition(Dialect dialect, const QString& column, ColumnKind kind,
+                                LetterCase letterCase, const QString& comparison,
+                                const QString& text) {
     const bool like = patternOf(comparison) != Pattern::None;
+    const bool exact = letterCase == LetterCase::Exact;
+    const bool postgres = dialect == Dialect::PostgreSQL;
     QString expression = quoteIdentifier(column);
-    if (dialect == Dialect::PostgreSQL && (like || letterCase != LetterCase::Exact))
+    if (postgres && (like || !exact))
         expression = u"CAST("_s + expression + u" AS text)"_s;
     QString value = text;
     switch (letterCase) {
@@ -113,8 +132,13 @@ SearchCondition searchCondition(Dialect dialect, const QString& column, LetterCa
     case LetterCase::Exact:
         break;
     }
-    const bool exactGlob = like && letterCase == LetterCase::Exact && dialect == Dialect::SQLite;
-    const Predicate predicate = Predicado(comparison, value, dialect, exactGlob);
+    PredicateSyntax syntax;
+    syntax.glob = like && exact && dialect == Dialect::SQLite;
+    syntax.noEscape = postgres;
+    if (postgres && exact && kind != ColumnKind::Text)
+        syntax.value = u"CAST("_s + syntax.value +
+                       (kind == ColumnKind::Number ? u" AS numeric)"_s : u" AS timestamp)"_s);
+    const Predicate predicate = Predicado(comparison, value, syntax);
     return {u"WHERE "_s + expression + u' ' + predicate.text, predicate.value};
 }
 

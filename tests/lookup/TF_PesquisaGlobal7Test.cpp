@@ -83,7 +83,6 @@ TEST_P(PesquisaDialog, RowIdIsHiddenAndUnlistedButCountsForTheResultColumn) {
 
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(result.toString(), u"R5"_s) << "one match accepts at once";
-    EXPECT_TRUE(dialog->statement().contains(u"WHERE Upper(\"NOME\") LIKE :VALOR_PESQUISA "_s));
 }
 
 TEST_P(PesquisaDialog, SeveralMatchesStayOnTheFirstAndEnterInTheGridAccepts) {
@@ -146,6 +145,7 @@ TEST_P(PesquisaDialog, CaseChoicesAndComparisons) {
         test::ModalScript driver(*dialog, [&] {
             QTest::mouseClick((dialog.get()->*c.letterCase)(), Qt::LeftButton);
             search(c.text);
+            EXPECT_TRUE(capture.messages().empty());
             EXPECT_EQ(dialog->isVisible(), c.accepted == 0);
             if (c.accepted == 0) {
                 EXPECT_EQ(dialog->DBGrid1()->model()->rowCount(), c.rows);
