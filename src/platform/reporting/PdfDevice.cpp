@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +28,11 @@ PdfDevice::~PdfDevice() {
 
 void PdfDevice::begin(const RunInfo& info) {
     m_title = info.documentName.isEmpty() ? info.reportName : info.documentName;
-    m_writer = std::make_unique<QPdfWriter>(m_fileName);
+    m_file = std::make_unique<QSaveFile>(m_fileName);
+    if (!m_file->open(QIODevice::WriteOnly))
+        throw ReportError(
+            u"Cannot write the PDF file \"%1\": %2"_s.arg(m_fileName, m_file->errorString()));
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
     m_writer->setResolution(pdfResolution);
     m_writer->setTitle(m_title);
     m_writer->setCreator(u"Korva report engine"_s);
@@ -61,9 +66,12 @@ void PdfDevice::finish() {
         if (!m_painter.begin(m_writer.get()))
             throw ReportError(u"Cannot write the PDF file \"%1\"."_s.arg(m_fileName));
     }
-    if (!m_painter.end())
-        throw ReportError(u"Cannot finish the PDF file \"%1\"."_s.arg(m_fileName));
+    const bool ended = m_painter.end();
     m_writer.reset();
+    if (!ended || !m_file->commit())
+        throw ReportError(
+            u"Cannot finish the PDF file \"%1\": %2"_s.arg(m_fileName, m_file->errorString()));
+    m_file.reset();
 }
 
 } // namespace korva

@@ -10,9 +10,12 @@
 #include <memory>
 
 class QPdfWriter;
+class QSaveFile;
 
 namespace korva {
 
+/// PDF output: text stays text, fonts embedded (subsets). The file appears only when finish()
+/// succeeds, so a failed output leaves no partial PDF behind.
 class PdfDevice : public OutputDevice {
 public:
     explicit PdfDevice(QString fileName);
@@ -27,6 +30,7 @@ private:
 
     QString m_fileName;
     QString m_title;
+    std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     std::unique_ptr<PagePainter> m_pagePainter;

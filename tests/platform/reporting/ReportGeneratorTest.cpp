@@ -1,5 +1,6 @@
 #include "ReportingTestSupport.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/reporting/PageDump.h"
 #include "platform/reporting/ReportError.h"
 #include "platform/reporting/TemplateLoader.h"
 
@@ -111,6 +112,43 @@ TEST_F(ReportGeneratorTest, NewPageGroupsStartEachValueOnANewPageAndPageNumbersR
         EXPECT_EQ(page.last(), number);
     }
     EXPECT_TRUE(pageTexts(pages[2]).contains(u"Total"_s));
+}
+
+TEST_F(ReportGeneratorTest, AGroupThatResetsPageNumbersStartsEachValueAtPageOne) {
+    ReportInstance report(loadFixture(u"grouped.json"_s, [](ReportDesign& design) {
+        tallPaper(design);
+        design.groups[0].resetPageNumber = true;
+    }));
+    MemoryPipeline rows =
+        groupedRows({{"a1", "b1", "n1", 1}, {"a2", "b1", "n2", 1}, {"a3", "b1", "n3", 1}});
+    report.setPipeline(u"rows"_s, &rows);
+
+    const std::vector<Page> pages = generate(report);
+
+    ASSERT_EQ(pages.size(), 3u);
+    for (const Page& page : pages) {
+        EXPECT_EQ(page.number(), 1);
+        EXPECT_EQ(pageTexts(page).at(1), u"Page 1"_s);
+    }
+}
+
+TEST_F(ReportGeneratorTest, PageDumpShowsTheLayoutInMillimetresBeneathTheTexts) {
+    const QByteArray json = R"({"pipeline": "rows", "settings": {"paper": [100, 60], "margins": 5},
+        "bands": {"title": {"height": 7, "elements": [
+            {"kind": "label", "caption": "Peso", "align": "right", "box": [50, 1, 20, 4]},
+            {"kind": "shape", "fill": "#eeeeee", "border": "none", "box": [0, 0, 90, 7]},
+            {"kind": "line", "edge": "left", "box": [30, 0, 10, 7]},
+            {"kind": "dataText", "column": "V", "format": "#,0.00;-#,0.00", "align": "right",
+             "box": [50, 1, 20, 4]}]}}})";
+    ReportInstance report(TemplateLoader::loadFromData(json, fixture(u"inline.json"_s)));
+    MemoryPipeline rows = groupedRows({{"a", "b", "n", 1234.5}});
+    report.setPipeline(u"rows"_s, &rows);
+
+    EXPECT_EQ(dumpPage(generate(report)[0]),
+              u"rect 5.00 5.00 90.00 7.00 fill=#eeeeee stroke=none\n"
+              "line 35.00 5.00 35.00 12.00 pen=0.26\n"
+              "text 55.00 6.00 20.00 4.00 right \"Peso\" Arial 8\n"
+              "text 55.00 6.00 20.00 4.00 right \"1.234,50\" Arial 8"_s);
 }
 
 TEST_F(ReportGeneratorTest, HiddenGroupBandsPrintNothingWhileTheirTotalsStillReset) {
