@@ -21,6 +21,8 @@ struct ModuleState {
     // go with it, after everything below.
     std::unique_ptr<ModuleApplication> application;
     std::unique_ptr<TGlobal_Library> globalLibrary;
+    // The lookup dialogs belong here, after globalLibrary: an unload without LibExit then
+    // frees them before the session module too.
     bool loaded = false;
 
     ~ModuleState() { Global_Library = nullptr; }
