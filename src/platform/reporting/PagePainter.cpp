@@ -33,6 +33,8 @@ void PagePainter::paint(QPainter& painter, const Page& page) {
     page.forEachItem([&](const PageItem& item) {
         if (item.kind != PageItem::Kind::Line)
             flushLines(painter);
+        if (item.kind != PageItem::Kind::Text)
+            flushGlyphs(painter);
         switch (item.kind) {
         case PageItem::Kind::Rect: {
             const QRectF rect = toDevice(item.box);
@@ -64,6 +66,20 @@ void PagePainter::paint(QPainter& painter, const Page& page) {
         }
     });
     flushLines(painter);
+    flushGlyphs(painter);
+}
+
+void PagePainter::flushGlyphs(QPainter& painter) {
+    if (m_glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_glyphRaw);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_glyphPositions);
+    painter.setPen(m_glyphColour);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    m_glyphs.clear();
+    m_glyphPositions.clear();
 }
 
 void PagePainter::flushLines(QPainter& painter) {
@@ -78,23 +94,20 @@ void PagePainter::paintText(QPainter& painter, const PageItem& item) {
     if (item.text.isEmpty())
         return;
     const ResolvedFont& resolved = font(painter, *item.font);
-    painter.setPen(item.font->color);
     const QRectF box = toDevice(item.box);
 
-    // Glyphs placed from the font's own advances skip text shaping, the costly part of
-    // drawing thousands of short texts; text the font cannot show goes through drawText.
+    // Glyphs placed from the font's own advances skip text shaping, and neighbouring texts of
+    // one font go out as one run: drawing thousands of short texts is what PDF output spends
+    // its time on. Text the font cannot show goes through drawText.
     const QList<quint32> glyphs = resolved.raw.glyphIndexesForString(item.text);
     const bool allGlyphs = resolved.raw.isValid() && !glyphs.contains(0u);
-    QList<QPointF> positions;
+    QList<QPointF> advances;
     double width = 0.0;
     if (allGlyphs) {
-        const QList<QPointF> advances = resolved.raw.advancesForGlyphIndexes(
-            glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
-        positions.reserve(advances.size());
-        for (const QPointF& advance : advances) {
-            positions.append(QPointF(width, 0.0));
+        advances = resolved.raw.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances |
+                                                                    QRawFont::KernedAdvances);
+        for (const QPointF& advance : advances)
             width += advance.x();
-        }
     } else {
         width = resolved.metrics.horizontalAdvance(item.text);
     }
@@ -108,23 +121,29 @@ void PagePainter::paintText(QPainter& painter, const PageItem& item) {
 
     // A fixed box confines its text to its width; the rare overflow is clipped.
     const bool clipped = item.clip && width > box.width();
-    if (clipped) {
-        painter.save();
+    if (allGlyphs && !clipped) {
+        if (item.font != m_glyphFont || item.font->color != m_glyphColour)
+            flushGlyphs(painter);
+        m_glyphFont = item.font;
+        m_glyphRaw = resolved.raw;
+        m_glyphColour = item.font->color;
+        QPointF pen = baseline;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            m_glyphs.append(glyphs.at(i));
+            m_glyphPositions.append(pen);
+            pen.rx() += advances.at(i).x();
+        }
+        return;
+    }
+    flushGlyphs(painter);
+    painter.save();
+    if (clipped)
         painter.setClipRect(
             QRectF(box.left(), box.top() - box.height(), box.width(), box.height() * 3));
-    }
-    if (allGlyphs) {
-        QGlyphRun run;
-        run.setRawFont(resolved.raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        painter.drawGlyphRun(baseline, run);
-    } else {
-        painter.setFont(resolved.font);
-        painter.drawText(baseline, item.text);
-    }
-    if (clipped)
-        painter.restore();
+    painter.setPen(item.font->color);
+    painter.setFont(resolved.font);
+    painter.drawText(baseline, item.text);
+    painter.restore();
 }
 
 void PagePainter::paintImage(QPainter& painter, const PageItem& item) {

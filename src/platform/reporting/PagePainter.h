@@ -25,6 +25,7 @@ private:
     void paintText(QPainter& painter, const PageItem& item);
     void paintImage(QPainter& painter, const PageItem& item);
     void flushLines(QPainter& painter);
+    void flushGlyphs(QPainter& painter);
     struct ResolvedFont {
         QFont font;
         QFontMetricsF metrics;
@@ -40,6 +41,12 @@ private:
     /// Consecutive rules of one pen, drawn in one call.
     std::vector<QLineF> m_lines;
     QPen m_linePen;
+    /// Consecutive texts of one font and colour, drawn as one glyph run.
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_glyphPositions;
+    const FontSpec* m_glyphFont = nullptr;
+    QRawFont m_glyphRaw;
+    QColor m_glyphColour;
 };
 
 /// Where an image lands in its box: scaled to the box (keeping its aspect when asked) or at its
