@@ -76,18 +76,63 @@ void ReportGenerator::processRow() {
             breakPage(-1);
     }
     m_contextRow = &current;
-    if (m_firstRow || level < groupCount)
+    if (m_firstRow || level < groupCount) {
+        keepGroupTogether(level);
         printHeaders(level);
+    }
     m_main.totals().accumulate(current);
     printBand(m_main.detail());
     m_firstRow = false;
 
-    if (m_main.pipeline().next()) {
+    if (!m_readAhead.empty()) {
+        m_current = 1 - m_current;
+        m_rows[m_current] = std::move(m_readAhead.front());
+        m_readAhead.pop_front();
+    } else if (!m_pipelineDone && m_main.pipeline().next()) {
         m_current = 1 - m_current;
         m_main.readRow(m_rows[m_current]);
     } else {
         m_phase = Phase::Finish;
     }
+}
+
+void ReportGenerator::keepGroupTogether(int fromLevel) {
+    const int groupCount = m_main.groups().groupCount();
+    int kept = fromLevel;
+    while (kept < groupCount && !m_main.group(kept).keepTogether)
+        ++kept;
+    if (kept == groupCount || m_pages.bodyEmpty())
+        return;
+
+    // Read the rest of the group ahead and add up the bands it will print; a group taller than
+    // a page is split anyway, so reading stops there.
+    Hmm height = visibleHeight(m_main.detail());
+    for (int level = fromLevel; level < groupCount; ++level)
+        height += visibleHeight(&m_main.groupHeader(level));
+    const std::vector<ReportValue>* previous = &m_rows[m_current];
+    for (std::size_t i = 0; height <= m_pages.bodyHeight(); ++i) {
+        if (i == m_readAhead.size()) {
+            if (m_pipelineDone || !m_main.pipeline().next()) {
+                m_pipelineDone = true;
+                break;
+            }
+            m_readAhead.emplace_back();
+            m_main.readRow(m_readAhead.back());
+        }
+        const std::vector<ReportValue>& next = m_readAhead[i];
+        const int level = m_main.groups().breakLevel(*previous, next);
+        if (level <= kept)
+            break;
+        for (int inner = level; inner < groupCount; ++inner)
+            height += visibleHeight(&m_main.groupFooter(inner)) +
+                      visibleHeight(&m_main.groupHeader(inner));
+        height += visibleHeight(m_main.detail());
+        previous = &next;
+    }
+    for (int level = kept; level < groupCount; ++level)
+        height += visibleHeight(&m_main.groupFooter(level));
+    if (!m_pages.fits(height) && height <= m_pages.bodyHeight())
+        breakPage(-1);
 }
 
 void ReportGenerator::finish() {

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,8 @@ class PageSink;
 /// bottom of the printable area. A band that does not fit moves to the next page, where the
 /// headers of the open groups print again (those set to reprint). A footer that moves to a new
 /// page brings its own group's header with it, so it never begins a page alone; a group's new
-/// headers move to the next page unless the first row fits under them. An empty pipeline gives
+/// headers move to the next page unless the first row fits under them; a group kept together
+/// moves whole to the next page when it fits on one. An empty pipeline gives
 /// one blank page (no header, no footer) or none, as the report's settings say.
 class ReportGenerator {
 public:
@@ -49,6 +51,9 @@ private:
     void ensureRoom(Hmm height, int footerLevel);
     void reprintHeaders(int footerLevel);
     void printHeaders(int fromLevel);
+    /// Before the headers of a group kept together: moves to a new page when the group does
+    /// not fit in the space left but fits on a page (its rows are read ahead to measure it).
+    void keepGroupTogether(int fromLevel);
     void printFooters(int downToLevel);
     /// Fires the band's event and prints it if visible. footerLevel is the group level of a
     /// footer (its header comes along on a new page), -1 otherwise.
@@ -72,6 +77,9 @@ private:
     int m_nextPageNumber = 1;
     DateTime m_pageTime = 0.0;
     bool m_reprinting = false;
+    /// Rows read ahead to measure a group kept together, and whether the pipeline is spent.
+    std::deque<std::vector<ReportValue>> m_readAhead;
+    bool m_pipelineDone = false;
 };
 
 } // namespace korva

@@ -4,6 +4,8 @@
 #include "platform/reporting/ReportError.h"
 #include "platform/reporting/TemplateLoader.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +91,31 @@ TEST_F(ReportGeneratorTest, AFooterMovedToANewPageBringsItsGroupHeader) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pageTexts(pages[1]).mid(0, 9),
               texts({"Header", "Page 2", "A:", "a1", "B:", "b1", "Total B", "5", "5,00"}));
+}
+
+TEST_F(ReportGeneratorTest, AGroupKeptTogetherMovesWholeToTheNextPage) {
+    ReportInstance report(loadFixture(
+        u"grouped.json"_s, [](ReportDesign& design) { design.groups[1].keepTogether = true; }));
+    MemoryPipeline rows = groupedRows({{"a1", "b1", "n1", 1},
+                                       {"a1", "b1", "n2", 1},
+                                       {"a1", "b2", "n3", 1},
+                                       {"a1", "b2", "n4", 1},
+                                       {"a1", "b2", "n5", 1},
+                                       {"a2", "b3", "n6", 1}});
+    report.setPipeline(u"rows"_s, &rows);
+
+    const std::vector<Page> pages = generate(report);
+
+    // b2 needs five bands where two are left: it starts page 2, under the reprinted A header.
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_FALSE(pageTexts(pages[0]).contains(u"b2"_s));
+    EXPECT_EQ(pageTexts(pages[1]).mid(0, 7),
+              texts({"Header", "Page 2", "A:", "a1", "B:", "b2", "n3"}));
+    // Every row still prints once, the rows read ahead included.
+    int details = 0;
+    for (const Page& page : pages)
+        details += static_cast<int>(pageTexts(page).filter(QRegularExpression(u"^n\\d$"_s)).size());
+    EXPECT_EQ(details, 6);
 }
 
 TEST_F(ReportGeneratorTest, NewPageGroupsStartEachValueOnANewPageAndPageNumbersRunOn) {
