@@ -14,8 +14,9 @@ class QPainter;
 
 namespace korva {
 
-/// Paints pages on a painter whose device has `dotsPerMm` resolution, origin at the paper's
-/// top-left corner. Keeps resolved fonts between pages.
+/// Paints pages on a painter at `dotsPerMm` device pixels per millimetre (the device's resolution,
+/// or a zoomed view's scale), origin at the paper's top-left corner. Keeps resolved fonts
+/// between pages.
 class PagePainter {
 public:
     explicit PagePainter(double dotsPerMm);

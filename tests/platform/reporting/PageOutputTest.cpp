@@ -1,7 +1,9 @@
 #include "ReportingTestSupport.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/reporting/DeviceRegistry.h"
+#include "platform/reporting/FontResolver.h"
 #include "platform/reporting/PageCache.h"
+#include "platform/reporting/PagePainter.h"
 #include "platform/reporting/PrintReport.h"
 #include "platform/reporting/ReportError.h"
 #include "platform/reporting/ReportGenerator.h"
@@ -9,6 +11,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -158,6 +161,34 @@ TEST_F(PageOutputTest, PngWritesOneImagePerPageAtTheChosenResolution) {
     // The page footer's rule crosses the page 10 mm above its bottom edge.
     const QImage first(path(u"page-1.png"_s));
     EXPECT_LT(qGray(first.pixel(100, qRound(50.0 / 25.4 * 50.0))), 200);
+}
+
+TEST_F(PageOutputTest, TextIsDrawnAtItsPaperSizeWhateverTheDeviceResolution) {
+    PageCache pages;
+    ReportGenerator(m_report, pages).run();
+    const PageItem header = *findText(pages.page(0), u"Header"_s);
+    const double dotsPerMm = 8.0; // a zoomed view: not the image's own 72 dpi
+
+    QImage image(800, 480, QImage::Format_RGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PagePainter(dotsPerMm).paint(painter, pages.page(0));
+    }
+    // "Header" is the only ink in its row band left of the logo.
+    const double measured = findText(pages.page(0), u"Header"_s)->box.left() +
+                            TextMeasure().widthMm(0, *header.font, u"Header"_s);
+    int rightmost = 0;
+    const int row = qRound((header.box.top() + 2.0) * dotsPerMm);
+    for (int x = 0; x < qRound(45.0 * dotsPerMm); ++x) {
+        for (int y = row - 8; y <= row + 8; ++y) {
+            if (qGray(image.pixel(x, y)) < 128)
+                rightmost = x;
+        }
+    }
+    EXPECT_NEAR(rightmost / dotsPerMm, measured, 0.5);
 }
 
 TEST_F(PageOutputTest, UnknownDeviceTypeIsNamed) {
