@@ -6,13 +6,53 @@
 #include "platform/reporting/PageModel.h"
 #include "platform/reporting/ReportError.h"
 
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace korva {
 namespace {
 
 /// Thumbnails kept drawn; far fewer than a long report has pages.
 constexpr int cachedThumbnails = 200;
+constexpr int cellMargin = 4;
+
+/// A picture with its page number under it, in cells of one fixed size: the list never asks a
+/// page for its picture just to measure it, so only the rows in view are drawn.
+class ThumbnailDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return QSize(ThumbnailModel::thumbnailSize.width() + 2 * cellMargin,
+                     ThumbnailModel::thumbnailSize.height() + option.fontMetrics.height() +
+                         3 * cellMargin);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QStyle* style = cell.widget ? cell.widget->style() : nullptr;
+        if (style)
+            style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, cell.widget);
+        const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
+        const QRect area = option.rect.adjusted(cellMargin, cellMargin, -cellMargin, 0);
+        const QSize shown = picture.deviceIndependentSize().toSize();
+        const QPoint at(area.left() + (area.width() - shown.width()) / 2, area.top());
+        painter->drawImage(at, picture);
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawRect(QRect(at, shown).adjusted(0, 0, -1, -1));
+        painter->setPen(option.palette.color(
+            (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(
+            QRect(area.left(), area.top() + ThumbnailModel::thumbnailSize.height(), area.width(),
+                  option.rect.bottom() - area.top() - ThumbnailModel::thumbnailSize.height()),
+            Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    }
+};
 
 } // namespace
 
@@ -48,8 +88,6 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
         return QString::number(index.row() + 1);
     case Qt::DecorationRole:
         return thumbnail(index.row());
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
     default:
         return {};
     }
@@ -61,7 +99,10 @@ QImage ThumbnailModel::thumbnail(int row) const {
     QImage image;
     try {
         const std::shared_ptr<const Page> page = m_viewer.pages().page(row);
-        image = renderPageImage(*page, thumbnailWidth / page->paperMm().width(),
+        const QSizeF paper = page->paperMm();
+        image = renderPageImage(*page,
+                                std::min(thumbnailSize.width() / paper.width(),
+                                         thumbnailSize.height() / paper.height()),
                                 m_viewer.devicePixelRatioF());
     } catch (const ReportError&) {
         // A page that cannot be read back shows no picture; the page itself says why.
@@ -77,21 +118,15 @@ PageThumbnails::PageThumbnails(PageViewer& viewer, QWidget* parent)
     , m_viewer(viewer)
     , m_model(new ThumbnailModel(viewer, this)) {
     setModel(m_model);
-    setViewMode(QListView::IconMode);
-    setFlow(QListView::TopToBottom);
-    setWrapping(false);
-    setMovement(QListView::Static);
-    setResizeMode(QListView::Adjust);
-    // Every page is the same size, so the list asks only the visible rows for their pictures.
+    setItemDelegate(new ThumbnailDelegate(this));
     setUniformItemSizes(true);
-    setIconSize(QSize(ThumbnailModel::thumbnailWidth, ThumbnailModel::thumbnailWidth * 3 / 2));
-    setSpacing(4);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFocusPolicy(Qt::NoFocus);
-    setFixedWidth(ThumbnailModel::thumbnailWidth + 2 * spacing() + 2 * frameWidth() +
-                  verticalScrollBar()->sizeHint().width() + 8);
+    setFixedWidth(ThumbnailModel::thumbnailSize.width() + 2 * cellMargin + 2 * frameWidth() +
+                  verticalScrollBar()->sizeHint().width());
     connect(this, &QListView::clicked, this,
             [this](const QModelIndex& index) { m_viewer.gotoPage(index.row() + 1); });
     connect(&viewer, &PageViewer::pageChanged, this, &PageThumbnails::follow);

@@ -16,8 +16,8 @@ class ThumbnailModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    /// Thumbnail width in pixels.
-    static constexpr int thumbnailWidth = 90;
+    /// The box a thumbnail fits in, in pixels (an A4 portrait page fills it).
+    static constexpr QSize thumbnailSize{90, 127};
 
     explicit ThumbnailModel(PageViewer& viewer, QObject* parent = nullptr);
 

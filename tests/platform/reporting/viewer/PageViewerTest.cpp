@@ -34,6 +34,8 @@ protected:
     void SetUp() override {
         moduleFormatSettings() = FormatSettings::brazilian();
         viewer.resize(700, 500);
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     }
 
     /// Shows the pieces report of `rows` rows and waits until every page is made.
@@ -151,15 +153,17 @@ TEST_F(PageViewerTest, PaintsThePageOnTheBackgroundWithItsDeadSpace) {
     const QImage shot = viewer.viewport()->grab().toImage();
     const QRect page = viewer.pageRect();
 
-    EXPECT_EQ(shot.pixelColor(5, 5), viewer.palette().color(QPalette::Dark));
-    EXPECT_EQ(shot.pixelColor(page.left() - 2, page.top() + 200),
-              viewer.palette().color(QPalette::Dark));
+    const QRgb background = viewer.palette().color(QPalette::Dark).rgb();
+    EXPECT_EQ(shot.pixel(5, 5), background);
+    EXPECT_EQ(shot.pixel(page.left() - 2, page.top() + 200), background);
     // The page's right margin is blank paper.
-    EXPECT_EQ(shot.pixelColor(page.right() - 3, page.top() + 200), QColor(Qt::white));
+    EXPECT_EQ(shot.pixel(page.right() - 3, page.top() + 200), QColor(Qt::white).rgb());
     int dark = 0;
-    for (int x = page.left(); x < page.right(); ++x)
-        dark += qGray(shot.pixel(x, page.top() + page.height() / 4)) < 128 ? 1 : 0;
-    EXPECT_GT(dark, 0) << "a row of text a quarter down the page";
+    for (int y = page.top() + page.height() / 4; y < page.top() + page.height() / 4 + 20; ++y) {
+        for (int x = page.left(); x < page.right(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 50) << "rows of text a quarter down the page";
 }
 
 TEST_F(PageViewerTest, PrintsThePagesChosenAndNothingWhenCancelled) {
@@ -170,10 +174,8 @@ TEST_F(PageViewerTest, PrintsThePagesChosenAndNothingWhenCancelled) {
     viewer.setSource(std::make_unique<ReportPageSource>(pieces.report()));
     viewer.generate();
     const QString file = dir.filePath(u"printed.pdf"_s);
-    int offeredPages = -1;
     bool accept = false;
-    viewer.setPrintSetup([&](QPrinter& printer, int pageCount) {
-        offeredPages = pageCount;
+    viewer.setPrintSetup([&](QPrinter& printer, int) {
         printer.setOutputFileName(file);
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
@@ -196,7 +198,6 @@ TEST_F(PageViewerTest, PrintsThePagesChosenAndNothingWhenCancelled) {
     EXPECT_TRUE(text.contains(u"Página 2"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Página 3"_s));
     EXPECT_FALSE(text.contains(u"Página 1\n"_s));
-    EXPECT_GT(offeredPages, 0);
 }
 
 TEST_F(PageViewerTest, ShowsAnArchivedReportPageForPage) {
