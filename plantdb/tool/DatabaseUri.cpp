@@ -6,6 +6,10 @@ using namespace Qt::StringLiterals;
 
 namespace korva::plantdb {
 
+QString DatabaseUri::displayName() const {
+    return kind == Kind::Sqlite ? target : u"the PostgreSQL database"_s;
+}
+
 DatabaseUri parseDatabaseUri(const QString& text) {
     if (text.startsWith(u"sqlite:"_s)) {
         const QString path = text.mid(7);

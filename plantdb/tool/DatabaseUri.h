@@ -9,6 +9,10 @@ struct DatabaseUri {
     enum class Kind { Sqlite, PostgreSql };
     Kind kind;
     QString target; ///< the file path for SQLite, the whole URI for PostgreSQL
+
+    /// What messages call the database: the file, or "the PostgreSQL database" (a URI may
+    /// hold a password).
+    QString displayName() const;
 };
 
 /// "sqlite:PATH" or "postgresql://..." ("postgres://" too). Throws PlantDbError for anything

@@ -2,6 +2,8 @@
 
 #include "plantdb/RolePassword.h"
 #include "plantdb/generator/PlantDbError.h"
+#include "plantdb/postgresql/PostgresInspection.h"
+#include "plantdb/postgresql/PostgresSeeder.h"
 #include "plantdb/sqlite/SqliteInspection.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "plantdb/tool/DatabaseUri.h"
@@ -18,7 +20,7 @@ namespace {
 
 constexpr qint64 maxScale = 50'000'000; // keeps every key within NUMBER(8,0)
 
-const QString usage = u"usage: plantdb seed --database sqlite:PATH [--scale N] [--seed S]"
+const QString usage = u"usage: plantdb seed --database URI [--scale N] [--seed S]"
                       u" [--end-date YYYY-MM-DD] [--role-password-file FILE]\n"
                       u"       plantdb summary --database URI\n"_s;
 
@@ -76,21 +78,18 @@ QString rolePassword(const QCommandLineParser& parser, const Options& options) {
                        u" (mode 600) or pass --role-password-file"_s);
 }
 
-void requireSqlite(const DatabaseUri& uri) {
-    if (uri.kind != DatabaseUri::Kind::Sqlite)
-        throw PlantDbError(u"PostgreSQL databases are not supported by this plantdb yet"_s);
-}
-
 void seed(const QCommandLineParser& parser, const Options& options, QTextStream& out) {
     const DatabaseUri uri = databaseOption(parser, options);
     const GeneratorConfig config = generatorConfig(parser, options);
     const QString password = rolePassword(parser, options);
-    requireSqlite(uri);
     QElapsedTimer timer;
     timer.start();
-    seedSqliteDatabase(uri.target, config, password);
+    if (uri.kind == DatabaseUri::Kind::Sqlite)
+        seedSqliteDatabase(uri.target, config, password);
+    else
+        seedPostgresDatabase(uri.target, config, password);
     out << u"Seeded %1: %2 deboning weighings over %3 days up to %4 (seed %5) in %6 s"_s
-               .arg(uri.target)
+               .arg(uri.displayName())
                .arg(config.weighings)
                .arg(plannedDays(config.weighings))
                .arg(config.endDate.toString(Qt::ISODate))
@@ -101,12 +100,12 @@ void seed(const QCommandLineParser& parser, const Options& options, QTextStream&
 
 void summary(const QCommandLineParser& parser, const Options& options, QTextStream& out) {
     const DatabaseUri uri = databaseOption(parser, options);
-    requireSqlite(uri);
-    const auto counts = sqliteRowCounts(uri.target);
+    const auto counts = uri.kind == DatabaseUri::Kind::Sqlite ? sqliteRowCounts(uri.target)
+                                                              : postgresRowCounts(uri.target);
     qsizetype width = 0;
     for (const auto& [table, count] : counts)
         width = std::max(width, table.size());
-    out << uri.target << u":\n"_s;
+    out << uri.displayName() << u":\n"_s;
     for (const auto& [table, count] : counts)
         out << u"  "_s << table.leftJustified(width) << u"  "_s << count << u'\n';
     out.flush();
