@@ -3,6 +3,8 @@
 
 #include "ConnectionText.h"
 #include "ModuleApplication.h"
+#include "lookup/TF_PesquisaGlobal7.h"
+#include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/FormatSettings.h"
 #include "session/SessionSetup.h"
 #include "session/TGlobal_Library.h"
@@ -21,11 +23,17 @@ struct ModuleState {
     // go with it, after everything below.
     std::unique_ptr<ModuleApplication> application;
     std::unique_ptr<TGlobal_Library> globalLibrary;
-    // The lookup dialogs belong here, after globalLibrary: an unload without LibExit then
-    // frees them before the session module too.
+    // The lookup dialogs, after globalLibrary: an unload without LibExit then frees them
+    // before the session module too.
+    std::unique_ptr<TF_PesquisaGlobal7> pesquisa;
+    std::unique_ptr<TF_PesquisaGlobal7Report> pesquisaReport;
     bool loaded = false;
 
-    ~ModuleState() { Global_Library = nullptr; }
+    ~ModuleState() {
+        F_PesquisaGlobal7 = nullptr;
+        F_PesquisaGlobal7Report = nullptr;
+        Global_Library = nullptr;
+    }
 };
 
 ModuleState& state() {
@@ -58,8 +66,13 @@ void ensureModuleLoaded() {
     makeApplication(module);
     module.globalLibrary = std::make_unique<TGlobal_Library>();
     Global_Library = module.globalLibrary.get();
-    // The lookup dialogs are made here, hidden, after the session module (their queries run
-    // on its connection): first F_PesquisaGlobal7, then F_PesquisaGlobal7Report.
+    // The lookup dialogs, hidden, after the session module (their queries run on its
+    // connection): first F_PesquisaGlobal7, then F_PesquisaGlobal7Report.
+    module.pesquisa = std::make_unique<TF_PesquisaGlobal7>(Global_Library->DBXConnection);
+    F_PesquisaGlobal7 = module.pesquisa.get();
+    module.pesquisaReport =
+        std::make_unique<TF_PesquisaGlobal7Report>(Global_Library->DBXConnection);
+    F_PesquisaGlobal7Report = module.pesquisaReport.get();
     moduleFormatSettings().shortDatePattern = QStringLiteral("dd/mm/yyyy");
     module.loaded = true;
 }
@@ -100,8 +113,12 @@ void exitModule() {
     ModuleState& module = state();
     if (!module.loaded)
         return;
-    // The lookup dialogs are freed here, before the session module: first F_PesquisaGlobal7,
-    // then F_PesquisaGlobal7Report, each reference cleared before its object is freed.
+    // The lookup dialogs go before the session module: first F_PesquisaGlobal7, then
+    // F_PesquisaGlobal7Report, each reference cleared before its object is freed.
+    F_PesquisaGlobal7 = nullptr;
+    module.pesquisa.reset();
+    F_PesquisaGlobal7Report = nullptr;
+    module.pesquisaReport.reset();
     Global_Library = nullptr;
     module.globalLibrary.reset();
     module.loaded = false;

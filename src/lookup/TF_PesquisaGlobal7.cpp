@@ -23,6 +23,8 @@
 using namespace Qt::StringLiterals;
 
 namespace korva {
+
+TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 namespace {
 
 bool isRowId(const QString& name) {

@@ -47,4 +47,8 @@ private:
     QFrame* m_panel1;
 };
 
+/// The module's instance, from load to LibExit (null outside that time); the module's
+/// lifecycle makes and frees it.
+extern TF_PesquisaGlobal7* F_PesquisaGlobal7;
+
 } // namespace korva

@@ -26,6 +26,8 @@
 using namespace Qt::StringLiterals;
 
 namespace korva {
+
+TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report = nullptr;
 namespace {
 
 constexpr int checkColumn = 0;

@@ -94,4 +94,8 @@ private:
     bool m_vAtualizandoCheck = false; ///< a status box's search is running
 };
 
+/// The module's instance, from load to LibExit (null outside that time); the module's
+/// lifecycle makes and frees it.
+extern TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report;
+
 } // namespace korva
