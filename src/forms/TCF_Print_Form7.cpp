@@ -2,6 +2,7 @@
 #include "TCF_Print_Form7.h"
 
 #include "SpeedButton.h"
+#include "TCF_Preview7.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/Guarded.h"
 
@@ -29,6 +30,11 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
     item->setShortcut(shortcut);
     return item;
 }
+
+/// Releases a window after the current event, as the window framework's release does.
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
 
 } // namespace
 
@@ -100,6 +106,12 @@ void TCF_Print_Form7::clickGuard(ClickHandler handler, QObject* sender) {
 void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
 
 void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
+
+void TCF_Print_Form7::Preview(QObject*, ReportInstance& report) {
+    // Owned by the application, not by this form: the preview is a window of its own.
+    const std::unique_ptr<TCF_Preview7, DeleteLater> window(new TCF_Preview7());
+    window->Execute(report);
+}
 
 QPrintDialog* TCF_Print_Form7::PrintDialog1() {
     if (!m_printDialog) {

@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace korva {
 
+class ReportInstance;
+
 /// The tool bar "&Visualiza", "&Imprime", "&Sair" and its context menu Print_PopupMenu, which
 /// the base form attaches to nothing (a descendant attaches it with attachContextMenu to put
 /// its shortcuts in force). A concrete form overrides B_VisualizaClick and B_ImprimeClick; a
@@ -40,6 +42,10 @@ public:
     /// True while a preview or print request runs.
     bool BotaoClicado() const { return m_botaoClicado; }
 
+    /// Shows report (pipelines bound, device the screen) in a new preview window, modally; the
+    /// window is released once the current event has been handled, however Execute ends.
+    /// Errors of the run are not caught here.
+    void Preview(QObject* sender, ReportInstance& report);
     /// Shows PrintDialog1; nothing is read back from it.
     void B_ConfiguraClick();
     void B_SairClick();

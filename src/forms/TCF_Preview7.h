@@ -1,0 +1,113 @@
+// The report preview window: the page viewer with paging, page field, zoom and printing.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace korva {
+
+class PageSource;
+class PageThumbnails;
+class PageViewer;
+class ReportInstance;
+class TNumEdit;
+
+/// "Visualização": shows a report page by page. The report is generated when the page field
+/// first takes the focus in a showing (Executed), the first page at once and the rest between
+/// events. The page field keeps the focus and drives scrolling and paging from the keyboard;
+/// the context menu's shortcuts (Ctrl+P, Ctrl+G, Ctrl+Z, Esc) work wherever the focus is.
+/// Errors of the report and the viewer go to the standard error box; the window stays open.
+class TCF_Preview7 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TCF_Preview7(QWidget* parent = nullptr);
+    ~TCF_Preview7() override;
+
+    /// Shows report, its pipelines bound and its events set, maximised and modally; returns
+    /// when the window closes. The report must outlive the call; the window keeps nothing of
+    /// it afterwards.
+    void Execute(ReportInstance& report);
+    /// As above for any source of pages.
+    void Execute(std::unique_ptr<PageSource> source);
+    /// Shows the pages of a page archive written by the report engine, to read and print them
+    /// again. A file that cannot be read is reported in the error box.
+    void ExecuteArchive(const QString& fileName);
+    /// The pages the next showing generates, without showing the window (Execute does both).
+    void setSource(std::unique_ptr<PageSource> source);
+
+    /// True once the report has been generated in the current showing.
+    bool Executed() const { return m_executed; }
+
+    QWidget* ToolBar1() const { return m_toolBar; }
+    QToolButton* B_Sair() const { return m_sair; }
+    QToolButton* B_Imprime() const { return m_imprime; }
+    QToolButton* SpeedButton3() const { return m_first; }
+    QToolButton* SpeedButton4() const { return m_prior; }
+    QToolButton* SpeedButton5() const { return m_next; }
+    QToolButton* SpeedButton6() const { return m_last; }
+    TNumEdit* NumEdit1() const { return m_numEdit; }
+    QComboBox* AdrockComboBox1() const { return m_zoom; }
+    PageViewer* ppViewer1() const { return m_viewer; }
+    PageThumbnails* Thumbnails() const { return m_thumbnails; }
+    QLabel* L_Status() const { return m_status; }
+    QMenu* PopupMenu1() const { return m_popupMenu; }
+    QAction* Imprime1() const { return m_imprime1; }
+    QAction* Irparapgina1() const { return m_irParaPagina1; }
+    QAction* Zoom1() const { return m_zoom1; }
+    QAction* Sair1() const { return m_sair1; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    /// Closing ends the page field's entry while the window is still active, so that the next
+    /// showing enters it, and generates, afresh.
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* createToolBar();
+    QFrame* createPagingGroup();
+    QFrame* createZoomGroup();
+    QFrame* createStatusLine();
+    void createPopupMenu();
+    void connectHandlers();
+
+    void FormShow();
+    void NumEdit1Enter();
+    void NumEdit1Exit();
+    void NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void AdrockComboBox1Change();
+    void ppViewer1PageChange();
+    void ppViewer1StatusChange();
+    void B_ImprimeClick();
+    void B_SairClick();
+
+    bool m_executed = false;
+    QWidget* m_toolBar = nullptr;
+    QToolButton* m_sair = nullptr;
+    QToolButton* m_imprime = nullptr;
+    QToolButton* m_first = nullptr;
+    QToolButton* m_prior = nullptr;
+    QToolButton* m_next = nullptr;
+    QToolButton* m_last = nullptr;
+    TNumEdit* m_numEdit = nullptr;
+    QComboBox* m_zoom = nullptr;
+    PageViewer* m_viewer = nullptr;
+    PageThumbnails* m_thumbnails = nullptr;
+    QLabel* m_status = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    QAction* m_imprime1 = nullptr;
+    QAction* m_irParaPagina1 = nullptr;
+    QAction* m_zoom1 = nullptr;
+    QAction* m_sair1 = nullptr;
+};
+
+} // namespace korva

@@ -1,0 +1,44 @@
+// Helpers of the preview window's tests: waiting, and driving the modal window from inside.
+#pragma once
+
+#include "forms/TCF_Preview7.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace korva::test {
+
+inline bool waitUntil(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 30000);
+}
+
+/// Once a modal preview window is active and `ready` holds, runs `act` on it and closes it
+/// with Esc, the way a person would. For calls that show the window and return only when it
+/// closes (Execute, Preview).
+inline void whenShown(std::function<bool(TCF_Preview7&)> ready,
+                      std::function<void(TCF_Preview7&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, act] {
+        auto* window = qobject_cast<TCF_Preview7*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            return;
+        }
+        if (!ready(*window))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(*window);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : window, Qt::Key_Escape);
+    });
+    timer->start();
+}
+
+} // namespace korva::test
