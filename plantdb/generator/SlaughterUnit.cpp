@@ -53,6 +53,8 @@ public:
         , m_rng(Prng::forStream(plan.seed(), static_cast<quint64>(dayIndex),
                                 static_cast<quint64>(companyIndex)))
         , m_slots(productionSlotsOf(m_company.code)) {
+        for (const DestinationRecord& destination : destinations())
+            m_destinationShares.push_back(destination.share);
         for (const AddressRecord& address : addresses()) {
             if (address.company == m_company.code) {
                 m_addressIds.push_back(address.id);
@@ -203,10 +205,7 @@ private:
     }
 
     int pickDestination() {
-        std::vector<int> shares;
-        for (const DestinationRecord& destination : destinations())
-            shares.push_back(destination.share);
-        return destinations()[static_cast<std::size_t>(m_rng.weighted(shares))].id;
+        return destinations()[static_cast<std::size_t>(m_rng.weighted(m_destinationShares))].id;
     }
 
     int pickAddress() {
@@ -223,6 +222,7 @@ private:
     SlaughterUnit& m_unit;
     Prng m_rng;
     std::vector<int> m_slots;
+    std::vector<int> m_destinationShares;
     std::vector<int> m_addressIds;
     std::vector<int> m_addressShares;
     std::array<std::vector<DebonedCarcass>, 2> m_deboned;
