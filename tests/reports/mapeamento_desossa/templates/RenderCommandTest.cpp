@@ -1,0 +1,207 @@
+// mapeamento-desossa run as a program on a small seeded plant database: the totals it prints
+// against the database, the form's defaults, each output kind, and its errors.
+#include "PlantTestDatabase.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::test {
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class RenderCommandTest : public ::testing::Test {
+protected:
+    /// Runs the program as the demo user of company 1 with Brazilian number formats.
+    Outcome run(QStringList arguments, const QString& rolePassword = testRolePassword()) {
+        arguments = QStringList{u"--database"_s, m_database.uri(), u"--user"_s,
+                                u"KORVA_DEMO"_s, u"--company"_s,   u"1"_s} +
+                    arguments;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"KORVA_ROLE_PASSWORD"_s, rolePassword);
+        environment.insert(u"LC_ALL"_s, u"pt_BR.UTF-8"_s);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        // Qt warns on standard error when a session has no runtime folder.
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_folder.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KORVA_MAPEAMENTO_DESOSSA_EXE), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    /// The text of a PDF as pdftotext lays it out.
+    static QString pdfText(const QString& file) {
+        QProcess process;
+        process.start(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+
+    PlantTestDatabase m_database;
+    QTemporaryDir m_folder;
+};
+
+/// Reads "Total Geral  N Peças  W kg" with W in Brazilian format.
+std::pair<qint64, double> grandTotal(const QString& text) {
+    static const QRegularExpression line(u"Total Geral\\s+(\\d+)\\s+Peças\\s+([-\\d.,]+)\\s+kg"_s);
+    const QRegularExpressionMatch match = line.match(text);
+    if (!match.hasMatch())
+        return {-1, 0.0};
+    QString weight = match.captured(2);
+    weight.remove(u'.').replace(u',', u'.');
+    return {match.captured(1).toLongLong(), weight.toDouble()};
+}
+
+struct TotalCase {
+    const char* name;
+    QStringList arguments;
+    /// The condition on the day or period, over PD (weighing), R (slaughter record) and LE
+    /// (entry lot): the test's own statement, written apart from the report's.
+    const char* dayCondition;
+};
+
+void PrintTo(const TotalCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class GrandTotalTest : public RenderCommandTest, public ::testing::WithParamInterface<TotalCase> {};
+
+TEST_P(GrandTotalTest, PrintedGrandTotalIsTheDatabasesCountAndSum) {
+    const QString file = m_folder.filePath(u"report.pdf"_s);
+    const Outcome outcome = run(GetParam().arguments + QStringList{u"--output"_s, file});
+    ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    const auto [pieces, kilograms] = grandTotal(pdfText(file));
+
+    // Every weighing of the line's company (slaughter records) or of an order of the line
+    // (entry lots weighed by piece) of the chosen day, whatever its family: "<Todas>" takes in
+    // the families outside the three quarter kinds too.
+    Connection connection;
+    m_database.configure(connection);
+    Query query(connection);
+    query.setText(
+        u"SELECT COUNT(*) AS PIECES, SUM(PD.PESO) AS KILOGRAMS "
+        "  FROM KORVA_PEC.PESAGEM_DESOSSA PD "
+        "  JOIN KORVA_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO "
+        "  JOIN KORVA_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = OP.ID_TABELA_PCP "
+        "  JOIN KORVA_PCP.FAMILIA F ON F.ID_FAMILIA = T.ID_FAMILIA "
+        "  LEFT JOIN KORVA_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE "
+        "  LEFT JOIN KORVA_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA "
+        " WHERE %1 "
+        "   AND (R.CODIGO_EMPRESA = (SELECT CODIGO_EMPRESA FROM KORVA_PCP.LINHA_PRODUCAO "
+        "                             WHERE ID_LINHA_PRODUCAO = 1) "
+        "        OR (PD.ID_REGISTRO_ABATE IS NULL AND T.ID_LINHA_PRODUCAO = 1 "
+        "            AND LE.ID_ENDERECO_ALMOXARIFADO IS NOT NULL))"_s.arg(
+            QString::fromUtf8(GetParam().dayCondition)));
+    query.open();
+    EXPECT_GT(pieces, 0);
+    EXPECT_EQ(pieces, query.fieldByName(u"PIECES"_s).asInteger());
+    EXPECT_NEAR(kilograms, query.fieldByName(u"KILOGRAMS"_s).asFloat(), 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GrandTotalTest,
+    ::testing::Values(
+        TotalCase{"SlaughterDate",
+                  {u"--line"_s, u"1"_s, u"--slaughter-date"_s, u"2024-03-08"_s},
+                  "COALESCE(R.DATA_ABATE, LE.DATA_ABATE) = '2024-03-08 00:00:00'"},
+        TotalCase{"DeboningPeriod",
+                  {u"--line"_s, u"1"_s, u"--from"_s, u"2024-03-06 12:00"_s, u"--to"_s,
+                   u"2024-03-08"_s, u"--chamber"_s, u"description"_s},
+                  "PD.DATA_MOVIMENTO BETWEEN '2024-03-06 12:00:00' AND '2024-03-08 00:00:00'"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(RenderCommandTest, WithoutChoicesPrintsTheFormsDefaultsOnTheServersDate) {
+    {
+        Connection connection;
+        m_database.configure(connection);
+        execute(connection, u"INSERT INTO KORVA.CONFIGURACAO (CHAVE, VALOR) VALUES ('SYSDATE', "
+                            "'2024-03-08 16:45:00')"_s);
+    }
+    const QString file = m_folder.filePath(u"defaults.pdf"_s);
+    const Outcome outcome = run({u"--output"_s, file});
+    ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(file)) << outcome.out.toStdString();
+
+    const QString text = pdfText(file);
+    EXPECT_TRUE(text.contains(u"Data do Abate: 08/03/2024"_s)) << text.toStdString();
+    EXPECT_EQ(text.count(u"<Todas>"_s), 2 * text.count(u'\f'));
+    EXPECT_GT(grandTotal(text).first, 0);
+}
+
+TEST_F(RenderCommandTest, WritesPngPagesAndAPageArchive) {
+    const QStringList day{u"--line"_s, u"1"_s, u"--slaughter-date"_s, u"2024-03-08"_s};
+    const QString png = m_folder.filePath(u"page.png"_s);
+    ASSERT_EQ(run(day + QStringList{u"--output"_s, png}).status, 0);
+    EXPECT_TRUE(QFile::exists(m_folder.filePath(u"page-1.png"_s)));
+
+    const QString archive = m_folder.filePath(u"report.raf"_s);
+    ASSERT_EQ(run(day + QStringList{u"--output"_s, archive}).status, 0);
+    EXPECT_GT(QFileInfo(archive).size(), 0);
+}
+
+struct FailureCase {
+    const char* name;
+    QStringList arguments;
+    int status;
+    const char* says;
+    bool wrongRolePassword = false;
+};
+
+void PrintTo(const FailureCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class CommandFailureTest : public RenderCommandTest,
+                           public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CommandFailureTest, EndsWithOneLineAndANonZeroStatus) {
+    const QString file = m_folder.filePath(u"report.pdf"_s);
+    const Outcome outcome =
+        run(GetParam().arguments + QStringList{u"--output"_s, file},
+            GetParam().wrongRolePassword ? u"not-the-password"_s : testRolePassword());
+    EXPECT_EQ(outcome.status, GetParam().status);
+    EXPECT_EQ(outcome.err.count(u'\n'), 1) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.contains(QString::fromUtf8(GetParam().says)))
+        << outcome.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandFailureTest,
+    ::testing::Values(
+        FailureCase{"UnknownLine", {u"--line"_s, u"999"_s}, 2, "no production line 999"},
+        FailureCase{"UnknownFamily", {u"--family"_s, u"999"_s}, 2, "no family 999"},
+        FailureCase{"BadDate", {u"--slaughter-date"_s, u"2024-13-01"_s}, 2, "no valid date"},
+        FailureCase{"StartAfterEnd",
+                    {u"--from"_s, u"2024-03-09"_s, u"--to"_s, u"2024-03-08"_s},
+                    2,
+                    "later than its end"},
+        FailureCase{"WrongRolePassword", {}, 1, "database error:", true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
+
+} // namespace korva::test
