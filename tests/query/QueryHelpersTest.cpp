@@ -1,4 +1,5 @@
 #include "PlantTestDatabase.h"
+#include "PostgresPlantTestDatabase.h"
 #include "platform/core/Errors.h"
 #include "platform/core/PrintQString.h"
 #include "platform/data/Connection.h"
@@ -121,6 +122,49 @@ TEST_F(QueryHelpersTest, ServerNowReadsTheServersClock) {
     m_connection.setDatabase(QStringLiteral("sqlite:") + m_database.path() +
                              QStringLiteral(".missing"));
     EXPECT_THROW(ServerNow(m_connection), DatabaseError);
+}
+
+class QueryHelpersPostgresTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QString whyNot;
+        m_database = PostgresPlantTestDatabase::make(whyNot);
+        if (!m_database)
+            GTEST_SKIP() << whyNot.toStdString();
+        m_database->configure(m_connection);
+        // The login role reaches the plant tables only through the role.
+        Query role(m_connection);
+        role.setText(QStringLiteral("SELECT korva.set_role('KORVA_USER', CAST(:P AS text))"));
+        role.paramByName(QStringLiteral("P")).setAsString(testRolePassword());
+        role.execSql();
+    }
+    void setCompany(int code) {
+        execute(m_connection, QStringLiteral("SELECT korva.pkg_korva_set_empresa(%1)").arg(code));
+    }
+
+    std::unique_ptr<PostgresPlantTestDatabase> m_database;
+    Connection m_connection;
+};
+
+TEST_F(QueryHelpersPostgresTest, TheHelpersReadThePlantDatabase) {
+    setCompany(1);
+    const std::optional<QImage> logo = LoadCompanyLogo(m_connection);
+    ASSERT_TRUE(logo.has_value());
+    EXPECT_EQ(logo->size(), QSize(120, 60));
+    setCompany(3);
+    EXPECT_FALSE(LoadCompanyLogo(m_connection).has_value());
+
+    Query family(m_connection);
+    family.setText(QStringLiteral("SELECT codigo_familia FROM korva_pcp.familia "
+                                  "WHERE referencia_rastreabilidade = 3 LIMIT 1"));
+    family.open();
+    EXPECT_EQ(ReportFieldLookup(m_connection, QStringLiteral("korva_pcp.familia"),
+                                QStringLiteral("referencia_rastreabilidade"),
+                                QStringLiteral("codigo_familia"), {}, family.field(0).asInteger()),
+              QStringLiteral("3"));
+
+    execute(m_connection, QStringLiteral("SELECT korva.set_clock('2024-03-08 14:30:15')"));
+    EXPECT_DOUBLE_EQ(ServerNow(m_connection), encodeDateTime(2024, 3, 8, 14, 30, 15));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "session/TGlobal_Library.h"
 
 #include "PlantTestDatabase.h"
+#include "PostgresPlantTestDatabase.h"
 #include "plantdb/sqlite/SqlitePlantFunctions.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FormatSettings.h"
@@ -152,6 +153,58 @@ TEST_F(TGlobal_LibraryTest, SaveLogWritesTheNotificationLog) {
     QFile file(logFolder.filePath(files.first()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("INICIO da carga\r\n"));
+}
+
+class TGlobal_LibraryPostgresTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QString whyNot;
+        m_database = PostgresPlantTestDatabase::make(whyNot);
+        if (!m_database)
+            GTEST_SKIP() << whyNot.toStdString();
+        m_database->configure(m_library.DBXConnection);
+        m_savedSettings = moduleFormatSettings();
+        moduleFormatSettings() = FormatSettings::brazilian();
+    }
+    void TearDown() override { moduleFormatSettings() = m_savedSettings; }
+
+    std::unique_ptr<PostgresPlantTestDatabase> m_database;
+    ScopedRolePassword m_rolePassword{testRolePassword()};
+    TGlobal_Library m_library;
+    FormatSettings m_savedSettings;
+};
+
+TEST_F(TGlobal_LibraryPostgresTest, EachOpenActivatesTheRoleAndSetsTheCompany) {
+    const struct {
+        const char* value;
+        double company;
+    } cases[] = {{"12", 12}, {nullptr, 0}, {"abc", 0}, {"7,5", 7.5}};
+    for (const auto& c : cases) {
+        if (c.value)
+            m_library.DBXConnection.setParam(defaultCompanyParam(), QString::fromUtf8(c.value));
+        else
+            m_library.DBXConnection.removeParam(defaultCompanyParam());
+        m_library.DBXConnection.open();
+        EXPECT_EQ(sessionCompany(m_library.DBXConnection), c.company) << (c.value ? c.value : "");
+    }
+    m_library.SetEmpresa(7);
+    EXPECT_EQ(sessionCompany(m_library.DBXConnection), 7);
+    // The plant tables are open to the session through the role.
+    execute(m_library.DBXConnection, QStringLiteral("SELECT * FROM korva_fis.empresa"));
+}
+
+TEST_F(TGlobal_LibraryPostgresTest, ARejectedRolePasswordFailsTheOpenWithoutNamingIt) {
+    const QString wrong = QStringLiteral("Wr0ngRolePassw0rd");
+    ScopedRolePassword rolePassword(wrong);
+    try {
+        m_library.DBXConnection.open();
+        FAIL() << "the server accepted a wrong role password";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.sqlState(), QStringLiteral("28P01")) << error.what();
+        EXPECT_FALSE(error.message().contains(wrong, Qt::CaseInsensitive));
+        EXPECT_FALSE(error.statement().contains(wrong, Qt::CaseInsensitive));
+    }
+    EXPECT_FALSE(m_library.DBXConnection.connected());
 }
 
 } // namespace
