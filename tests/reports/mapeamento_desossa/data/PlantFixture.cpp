@@ -1,7 +1,10 @@
 // Small hand-made plant databases for the report's data tests, on every engine available.
 #include "PlantFixture.h"
 
+#include "PostgresScratchDatabase.h"
 #include "plantdb/generator/SchemaScript.h"
+#include "plantdb/postgresql/PgConnection.h"
+#include "plantdb/postgresql/PostgresPlantSchema.h"
 #include "plantdb/sqlite/SqliteHandle.h"
 #include "plantdb/sqlite/SqlitePlantConnection.h"
 #include "platform/data/DataSet.h"
@@ -142,8 +145,40 @@ public:
         });
     }
 
+    QString accessUser() const override { return m_connection.userName(); }
+
 private:
     QTemporaryDir m_folder;
+};
+
+/// A scratch database on the test server with plantdb's PostgreSQL schema and functions; the
+/// report connects as the server's superuser, who reads the tables without the role.
+class PostgresPlantFixture final : public PlantFixtureDatabase {
+public:
+    explicit PostgresPlantFixture(const QString& superuserUri)
+        : m_database(superuserUri) {
+        const QString uri = m_database.superuserUriOfDatabase();
+        const plantdb::PostgresPlantScripts& scripts = plantdb::postgresPlantScripts();
+        plantdb::PgConnection admin(uri);
+        admin.run(scripts.role);
+        admin.run(u"BEGIN;"_s + scripts.tables + scripts.functions + scripts.indexes +
+                  u"COMMIT;"_s);
+        m_accessUser = QString::fromUtf8(admin.value(u"SELECT upper(session_user::text)"_s));
+        m_connection.setDatabase(uri);
+        m_connection.setAfterConnect([](Connection& connection) {
+            Query company(connection);
+            company.setText(u"SELECT korva.pkg_korva_set_empresa(1)"_s);
+            company.execSql();
+        });
+    }
+    /// The scratch database is dropped once nobody is connected to it.
+    ~PostgresPlantFixture() override { m_connection.close(); }
+
+    QString accessUser() const override { return m_accessUser; }
+
+private:
+    PostgresScratchDatabase m_database;
+    QString m_accessUser;
 };
 
 QString cellText(const Field& field) {
@@ -172,15 +207,21 @@ void PlantFixtureDatabase::insertBaseRows() {
     Query access(m_connection);
     access.setText(u"INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA)"
                    " VALUES (:USUARIO, 1), (:USUARIO, 2)"_s);
-    access.paramByName(u"USUARIO"_s).setAsString(m_connection.userName());
+    access.paramByName(u"USUARIO"_s).setAsString(accessUser());
     access.execSql();
 }
 
 std::vector<PlantFixtureTarget> plantFixtureTargets() {
     return {
         {"sqlite", [] { return std::make_unique<SqlitePlantFixture>(); }, [] { return QString(); }},
-        {"postgresql", [] { return std::unique_ptr<PlantFixtureDatabase>(); },
-         [] { return u"the PostgreSQL plant database (plantdb/postgresql) is not built yet"_s; }},
+        {"postgresql",
+         []() -> std::unique_ptr<PlantFixtureDatabase> {
+             const auto uri = postgresSuperuserUri();
+             if (!uri)
+                 return nullptr;
+             return std::make_unique<PostgresPlantFixture>(*uri);
+         },
+         &postgresUnavailableReason},
     };
 }
 

@@ -30,6 +30,8 @@ public:
     void exec(const QString& sql);
     /// Inserts the rows every test starts from (listed in PlantFixture.cpp).
     void insertBaseRows();
+    /// The user name the plant's access check compares with KORVA.USUARIO_EMPRESA.
+    virtual QString accessUser() const = 0;
 
 protected:
     Connection m_connection;

@@ -271,7 +271,13 @@ TEST_P(ReportRun, TwoInternalMarketDestinationsFailTheRunWithTheDatabasesMessage
                    " CLASSIFICACAO_RASTREABILIDADE, TIPO_DESTINO, MERCADO_INTERNO)"
                    " VALUES (4, 'M.I.2', 'MERCADO INTERNO DOIS', 'MI', 'P', 1)"_s);
     MapeamentoDesossaData data(database->connection());
-    EXPECT_THROW(data.run(baseChoices()), DatabaseError);
+    try {
+        data.run(baseChoices());
+        FAIL() << "the entry lots' destination was not single";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(u"more than one row"_s))
+            << error.message().toStdString();
+    }
 
     database->exec(u"DELETE FROM KORVA_PEC.DESTINO_ABATE WHERE ID_DESTINO_ABATE = 4"_s);
     data.run(baseChoices());

@@ -1,5 +1,7 @@
 // The statement files of every dialect agree on criteria blocks, parameters and tags, and
 // run on a freshly seeded plant database with the Oracle result columns.
+#include "PostgresScratchDatabase.h"
+#include "plantdb/postgresql/PostgresSeeder.h"
 #include "plantdb/sqlite/SqlitePlantConnection.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "platform/data/Connection.h"
@@ -169,41 +171,70 @@ const QString kRolePassword = u"ROLEPASSWORD42"_s;
 /// The seeded weighings run up to this day: slaughter on the 14th, deboning on the 15th.
 const QDate kEndDate(2024, 3, 15);
 
-/// A connection to a freshly seeded plant database, and the folder that holds the database.
+/// A connection to a freshly seeded plant database, and what holds the database: a folder
+/// (SQLite) or a scratch database on the test server (PostgreSQL), dropped after the
+/// connection closes.
 struct SeededDatabase {
     QTemporaryDir folder;
+    std::unique_ptr<korva::test::PostgresScratchDatabase> postgres;
     korva::Connection connection;
 };
 
 /// A plant database the statements run on: `dialect` names their folder, `open` seeds a new
-/// database and connects to it (or skips the test when the database cannot be had).
+/// database and connects to it, or gives nothing when the engine is not available here.
 struct PlantDatabase {
     QString dialect;
     std::function<std::unique_ptr<SeededDatabase>()> open;
+    std::function<QString()> unavailableReason = [] { return QString(); };
 };
 
 void PrintTo(const PlantDatabase& database, std::ostream* out) {
     *out << database.dialect.toStdString();
 }
 
-std::unique_ptr<SeededDatabase> openSqlitePlant() {
-    auto seeded = std::make_unique<SeededDatabase>();
-    const QString path = seeded->folder.filePath(u"plant.db"_s);
+korva::plantdb::GeneratorConfig seedConfig() {
     korva::plantdb::GeneratorConfig config;
     config.weighings = 300;
     config.endDate = kEndDate;
-    korva::plantdb::seedSqliteDatabase(path, config, kRolePassword);
+    return config;
+}
+
+std::unique_ptr<SeededDatabase> openSqlitePlant() {
+    auto seeded = std::make_unique<SeededDatabase>();
+    const QString path = seeded->folder.filePath(u"plant.db"_s);
+    korva::plantdb::seedSqliteDatabase(path, seedConfig(), kRolePassword);
     seeded->connection.setDatabase(u"sqlite:"_s + path);
     seeded->connection.setUserName(u"KORVA_DEMO"_s);
     korva::plantdb::installSqlitePlantFunctions(seeded->connection);
     return seeded;
 }
 
-/// Each database the statements are checked on; a PostgreSQL entry runs them on the server
-/// the test script starts.
+/// The same rows on the test server, read as its superuser (no role needed).
+std::unique_ptr<SeededDatabase> openPostgresPlant() {
+    const auto superuser = korva::test::postgresSuperuserUri();
+    if (!superuser)
+        return nullptr;
+    auto seeded = std::make_unique<SeededDatabase>();
+    seeded->postgres = std::make_unique<korva::test::PostgresScratchDatabase>(*superuser);
+    const QString uri = seeded->postgres->superuserUriOfDatabase();
+    korva::plantdb::seedPostgresDatabase(uri, seedConfig(), kRolePassword);
+    seeded->connection.setDatabase(uri);
+    return seeded;
+}
+
+/// Each database the statements are checked on; PostgreSQL on the server the test script
+/// starts.
 const std::vector<PlantDatabase>& plantDatabases() {
-    static const std::vector<PlantDatabase> all = {{u"sqlite"_s, openSqlitePlant}};
+    static const std::vector<PlantDatabase> all = {
+        {u"sqlite"_s, openSqlitePlant},
+        {u"postgresql"_s, openPostgresPlant, korva::test::postgresUnavailableReason}};
     return all;
+}
+
+/// Why a test on `database` is skipped.
+std::string unavailable(const PlantDatabase& database) {
+    return database.dialect.toStdString() +
+           " is not available here: " + database.unavailableReason().toStdString();
 }
 
 korva::DateTime dateTime(int day, int hour = 0, int minute = 0, int second = 0) {
@@ -245,6 +276,8 @@ class StatementsOnPlantDatabase
 TEST_P(StatementsOnPlantDatabase, RunWithTheDesignedColumns) {
     const auto& [database, statement] = GetParam();
     const auto seeded = database.open();
+    if (!seeded)
+        GTEST_SKIP() << unavailable(database);
     korva::Query query(seeded->connection);
     query.setText(statementText(statement, database.dialect));
     bindValues(query, 1);
@@ -301,6 +334,8 @@ class ReportQueryOnPlantDatabase : public testing::TestWithParam<PlantDatabase> 
 
 TEST_P(ReportQueryOnPlantDatabase, GivesEveryWeighingOfAnEntryLotOnce) {
     const auto seeded = GetParam().open();
+    if (!seeded)
+        GTEST_SKIP() << unavailable(GetParam());
     for (const QString& row : kEntryLotRows) {
         korva::Query insert(seeded->connection);
         insert.setText(row);
