@@ -74,6 +74,10 @@ LookupDialog::LookupDialog(Connection& connection, const QString& gridName, QWid
     , m_model(new DataSetModel(m_cdsMain, this))
     , m_formLayout(new QVBoxLayout(this)) {
     setWindowTitle(u"Pesquisa "_s);
+    // The forms' small type: the search row's fixed widths are measured for it.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     m_cdsMain.setQuery(&m_query);
     m_formLayout->setContentsMargins(0, 0, 0, 0);
     m_formLayout->setSpacing(0);

@@ -79,7 +79,7 @@ ColumnKind columnKind(DataType type) {
         return ColumnKind::Number;
     case DataType::DriverDateTime:
     case DataType::DateTimeStamp:
-        return ColumnKind::DateTime;
+        return ColumnKind::Date;
     case DataType::Unknown:
     case DataType::String:
     case DataType::Bytes:

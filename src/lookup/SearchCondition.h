@@ -18,7 +18,7 @@ enum class LetterCase {
 };
 
 /// What a result column holds, as far as a comparison with typed text cares.
-enum class ColumnKind { Text, Number, DateTime };
+enum class ColumnKind { Text, Number, Date }; ///< Date: dates and date-times
 
 /// The kind of a field of type `type`.
 ColumnKind columnKind(DataType type);

@@ -150,6 +150,7 @@ void TF_PesquisaGlobal7Report::setUpGrid() {
     cxGrid1()->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1()->verticalHeader()->hide();
     cxGrid1()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    cxGrid1()->horizontalHeader()->setSectionsClickable(false); // no sorting by title here
     cxGrid1()->setColumnHidden(statusColumn, true);
     // The selected row: white on dark blue, whether or not the grid has the focus.
     QPalette colours = cxGrid1()->palette();

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColumnKind::Number, LetterCase::Exact, u"="_s, u"5"_s,
                       u"WHERE \"CODIGO\" = CAST(:VALOR_PESQUISA AS numeric) "_s, u"5"_s},
         ConditionCase{"postgres_exact_date_casts_the_text", Dialect::PostgreSQL, u"DATA"_s,
-                      ColumnKind::DateTime, LetterCase::Exact, u">="_s, u"2024-05-01"_s,
+                      ColumnKind::Date, LetterCase::Exact, u">="_s, u"2024-05-01"_s,
                       u"WHERE \"DATA\" >= CAST(:VALOR_PESQUISA AS timestamp) "_s, u"2024-05-01"_s},
         ConditionCase{"postgres_exact_text_is_native", Dialect::PostgreSQL, u"NOME"_s,
                       ColumnKind::Text, LetterCase::Exact, u"<>"_s, u"x"_s,

@@ -106,6 +106,10 @@ TEST_P(PesquisaDialog, TitleClickSortsKeepingTheFilterAndF3Searches) {
         EXPECT_EQ(test::columnTexts(dialog->DBGrid1(), 0), QStringList({u"1"_s, u"2"_s, u"4"_s}));
         EXPECT_EQ(dialog->statement().last(), u"ORDER BY \"CODIGO\""_s);
 
+        dialog->Word_Search()->clear();
+        QTest::keyClick(dialog->DBGrid1(), Qt::Key_F3);
+        EXPECT_EQ(test::columnTexts(dialog->DBGrid1(), 0).size(), 5)
+            << "an empty text lifts the filter from the keyboard";
         dialog->Word_Search()->setText(u"Souza"_s);
         QTest::keyClick(dialog->DBGrid1(), Qt::Key_F3);
     });
