@@ -105,6 +105,7 @@ RenderResult renderReport(const CommandOptions& options, const QString& password
                                  : options.output;
     }
     ReportInstance& output = report.prepareRun(choices, options.chamber);
+    result.rows = data.cds_Relatorio().recordCount();
     result.pages =
         printReport(output, *device, mapeamentoRunInfo(data, choices, options.chamber, connection));
     return result;

@@ -13,6 +13,8 @@ struct ReportChoices;
 
 /// What an output produced.
 struct RenderResult {
+    /// Rows of the report data set (pieces).
+    qsizetype rows = 0;
     int pages = 0;
     /// Where the pages went: the file, the first PNG page, or the printer.
     QString destination;

@@ -41,8 +41,10 @@ int main(int argc, char* argv[]) {
     try {
         const korva::RenderResult result =
             korva::renderReport(options, korva::databasePassword(options.passwordFile));
-        QTextStream(stdout)
-            << u"%1 page(s) written to %2"_s.arg(result.pages).arg(result.destination) << Qt::endl;
+        QTextStream(stdout) << u"%1 rows, %2 page(s) written to %3"_s.arg(result.rows)
+                                   .arg(result.pages)
+                                   .arg(result.destination)
+                            << Qt::endl;
         return 0;
     } catch (const korva::UsageError& error) {
         return fail(error.message(), 2);
