@@ -79,6 +79,20 @@ ReportChoices choicesFor(const CommandOptions& options, MapeamentoDesossaData& d
 }
 
 RenderResult renderReport(const CommandOptions& options, const QString& password) {
+    // The output first: a printer that does not exist is known before any query runs.
+    RenderResult result;
+    std::unique_ptr<OutputDevice> device;
+    if (options.print) {
+        device = printerDevice(options.printer);
+        result.destination = options.printer.isEmpty() ? u"the default printer"_s
+                                                       : u"printer %1"_s.arg(options.printer);
+    } else {
+        device = DeviceRegistry::standard().create(options.outputType, {options.output, 150});
+        result.destination = options.outputType == u"PNG"_s
+                                 ? PngDevice(options.output, 150).fileFor(1)
+                                 : options.output;
+    }
+
     TGlobal_Library library;
     Connection& connection = library.DBXConnection;
     connection.setDatabase(options.database);
@@ -92,18 +106,6 @@ RenderResult renderReport(const CommandOptions& options, const QString& password
     const ReportChoices choices = choicesFor(options, data, connection);
     MapeamentoDesossaReport report(data, connection);
 
-    RenderResult result;
-    std::unique_ptr<OutputDevice> device;
-    if (options.print) {
-        device = printerDevice(options.printer);
-        result.destination = options.printer.isEmpty() ? u"the default printer"_s
-                                                       : u"printer %1"_s.arg(options.printer);
-    } else {
-        device = DeviceRegistry::standard().create(options.outputType, {options.output, 150});
-        result.destination = options.outputType == u"PNG"_s
-                                 ? PngDevice(options.output, 150).fileFor(1)
-                                 : options.output;
-    }
     ReportInstance& output = report.prepareRun(choices, options.chamber);
     result.rows = data.cds_Relatorio().recordCount();
     result.pages =

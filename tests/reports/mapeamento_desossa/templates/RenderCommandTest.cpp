@@ -164,6 +164,7 @@ TEST_F(RenderCommandTest, WritesPngPagesAndAPageArchive) {
 
 struct FailureCase {
     const char* name;
+    /// The choices; a PDF output is added unless they print.
     QStringList arguments;
     int status;
     const char* says;
@@ -179,9 +180,11 @@ class CommandFailureTest : public RenderCommandTest,
 
 TEST_P(CommandFailureTest, EndsWithOneLineAndANonZeroStatus) {
     const QString file = m_folder.filePath(u"report.pdf"_s);
+    QStringList arguments = GetParam().arguments;
+    if (!arguments.contains(u"--print"_s))
+        arguments << u"--output"_s << file;
     const Outcome outcome =
-        run(GetParam().arguments + QStringList{u"--output"_s, file},
-            GetParam().wrongRolePassword ? u"not-the-password"_s : testRolePassword());
+        run(arguments, GetParam().wrongRolePassword ? u"not-the-password"_s : testRolePassword());
     EXPECT_EQ(outcome.status, GetParam().status);
     EXPECT_EQ(outcome.err.count(u'\n'), 1) << outcome.err.toStdString();
     EXPECT_TRUE(outcome.err.contains(QString::fromUtf8(GetParam().says)))
@@ -199,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"--from"_s, u"2024-03-09"_s, u"--to"_s, u"2024-03-08"_s},
                     2,
                     "later than its end"},
+        FailureCase{"UnknownPrinter",
+                    {u"--print"_s, u"No Such Printer 42"_s},
+                    2,
+                    "no printer named \"No Such Printer 42\""},
         FailureCase{"WrongRolePassword", {}, 1, "database error:", true}),
     [](const auto& test) { return std::string(test.param.name); });
 
