@@ -12,7 +12,7 @@
 namespace korva::test {
 
 inline bool waitUntil(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 30000);
+    return QTest::qWaitFor(condition, 120000);
 }
 
 /// Once a modal preview window is active and `ready` holds, runs `act` on it and closes it

@@ -16,7 +16,7 @@ namespace korva {
 namespace {
 
 /// Thumbnails kept drawn; far fewer than a long report has pages.
-constexpr int cachedThumbnails = 200;
+constexpr int cachedThumbnails = 120;
 constexpr int cellMargin = 4;
 
 /// A picture with its page number under it, in cells of one fixed size: the list never asks a

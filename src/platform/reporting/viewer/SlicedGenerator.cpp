@@ -4,13 +4,23 @@
 #include "PageStore.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace korva {
+namespace {
+
+constexpr std::chrono::milliseconds firstPageBudget{1000};
+
+} // namespace
 
 SlicedGenerator::SlicedGenerator(QObject* parent)
     : QObject(parent) {
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, [this] {
+        // An event of the report that runs a nested event loop (a message box) must not start
+        // another slice inside this one.
+        if (m_inSlice)
+            return;
         try {
             runSlice(false);
         } catch (...) {
@@ -55,9 +65,13 @@ void SlicedGenerator::complete() {
 }
 
 void SlicedGenerator::runSlice(bool firstPage) {
+    m_inSlice = true;
+    const auto sliceDone = qScopeGuard([this] { m_inSlice = false; });
     QElapsedTimer clock;
     clock.start();
-    const auto budget = m_budget.count();
+    // The first slice is there to show the first page, however long it takes to make, within
+    // reason: a report that prints nothing for long still lets the window answer.
+    const auto budget = firstPage ? firstPageBudget.count() : m_budget.count();
     for (;;) {
         if (!m_source->step()) {
             done();

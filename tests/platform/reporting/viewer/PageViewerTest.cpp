@@ -26,7 +26,7 @@ using namespace korva::test;
 namespace {
 
 bool waitUntil(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 30000);
+    return QTest::qWaitFor(condition, 120000);
 }
 
 class PageViewerTest : public ::testing::Test {

@@ -1,0 +1,175 @@
+// The page viewer over the pieces report at 1k and 1M rows: first page, paging, memory.
+#include "platform/core/FormatSettings.h"
+#include "platform/reporting/DataPipeline.h"
+#include "platform/reporting/PrintReport.h"
+#include "platform/reporting/ReportInstance.h"
+#include "platform/reporting/TemplateLoader.h"
+#include "platform/reporting/archive/PageArchiveWriter.h"
+#include "platform/reporting/viewer/ArchivePageSource.h"
+#include "platform/reporting/viewer/PageStore.h"
+#include "platform/reporting/viewer/PageViewer.h"
+#include "platform/reporting/viewer/ReportPageSource.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+/// The rows of the pieces report computed from their index (a lot every 100 rows), so that the
+/// data itself takes no memory and the resident memory shows what the viewer holds.
+class PiecesRows : public DataPipeline {
+public:
+    explicit PiecesRows(long rows)
+        : m_rows(rows) {}
+
+    bool first() override {
+        m_index = 0;
+        return m_index < m_rows;
+    }
+    bool next() override { return ++m_index < m_rows; }
+    int columnIndex(const QString& name) const override {
+        static const QStringList columns{u"LOTE"_s, u"ITEM"_s, u"PESO"_s};
+        return static_cast<int>(columns.indexOf(name.toUpper()));
+    }
+    ReportValue value(int column) const override {
+        switch (column) {
+        case 0:
+            return ReportValue::fromText(u"L%1"_s.arg(m_index / 100 + 1, 5, 10, QChar(u'0')));
+        case 1:
+            return ReportValue::fromText(u"Peça %1"_s.arg(m_index + 1));
+        default:
+            return ReportValue::fromFloat(10.0 + static_cast<double>(m_index % 37) * 0.25);
+        }
+    }
+
+private:
+    long m_rows;
+    long m_index = 0;
+};
+
+struct Pieces {
+    explicit Pieces(long rows)
+        : data(rows)
+        , report(TemplateLoader::load(QStringLiteral(KORVA_PREVIEW_FIXTURES) + u"/pieces.json"_s)) {
+        report.setPipeline(u"pieces"_s, &data);
+    }
+    PiecesRows data;
+    ReportInstance report;
+};
+
+/// Resident memory now, from /proc (the peak would keep earlier runs' highs).
+double residentMegabytes() {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+void showViewer(PageViewer& viewer) {
+    viewer.resize(900, 700);
+    viewer.show();
+    QApplication::processEvents();
+}
+
+/// From the start of generation to the first page painted on the viewer's screen.
+void BM_FirstPagePainted(benchmark::State& state) {
+    Pieces pieces(state.range(0));
+    PageViewer viewer;
+    showViewer(viewer);
+    for (auto _ : state) {
+        viewer.setSource(std::make_unique<ReportPageSource>(pieces.report));
+        viewer.generate();
+        viewer.viewport()->repaint();
+        benchmark::DoNotOptimize(viewer.absolutePageNumber());
+        state.PauseTiming();
+        viewer.setSource(nullptr);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPagePainted)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+/// Makes every page in slices between events as the window would, then shows and paints every
+/// page in turn; reports the memory the viewer holds afterwards.
+void BM_PageThroughEveryPage(benchmark::State& state) {
+    Pieces pieces(state.range(0));
+    PageViewer viewer;
+    showViewer(viewer);
+    const double residentBefore = residentMegabytes();
+    double generationSeconds = 0;
+    double pagingSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        viewer.setSource(std::make_unique<ReportPageSource>(pieces.report));
+        viewer.generate();
+        while (viewer.isGenerating())
+            QApplication::processEvents();
+        generationSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        clock.restart();
+        for (int page = 1; page <= viewer.pageCount(); ++page) {
+            viewer.gotoPage(page);
+            viewer.viewport()->repaint();
+        }
+        pagingSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    }
+    const int pages = viewer.pageCount();
+    state.counters["pages"] = pages;
+    state.counters["generation_s"] = generationSeconds;
+    state.counters["paint_ms_per_page"] = pagingSeconds * 1000.0 / pages;
+    state.counters["viewer_held_KB"] = static_cast<double>(viewer.memoryUsage()) / 1024.0;
+    state.counters["page_file_MB"] =
+        static_cast<double>(viewer.pages().fileSize()) / (1024.0 * 1024.0);
+    state.counters["rss_growth_MB"] = residentMegabytes() - residentBefore;
+}
+BENCHMARK(BM_PageThroughEveryPage)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+/// Opening an archived report: the archive is read whole before its first page shows.
+void BM_OpenArchive(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"pieces.raf"_s);
+    {
+        Pieces pieces(state.range(0));
+        PageArchiveWriter writer(file);
+        printReport(pieces.report, writer, {});
+    }
+    PageViewer viewer;
+    showViewer(viewer);
+    for (auto _ : state) {
+        viewer.setSource(std::make_unique<ArchivePageSource>(file));
+        viewer.generate();
+        viewer.viewport()->repaint();
+        benchmark::DoNotOptimize(viewer.pageCount());
+    }
+    state.counters["pages"] = viewer.pageCount();
+    state.counters["archive_MB"] = static_cast<double>(QFileInfo(file).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_OpenArchive)->Arg(1000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    moduleFormatSettings() = FormatSettings::brazilian();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
