@@ -1,6 +1,7 @@
 // The library as a host uses it: loaded with dlopen, driven through its exports only. This
 // program has no QApplication of its own, so the module makes one.
 #include "PlantTestDatabase.h"
+#include "PostgresPlantTestDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,7 +100,6 @@ TEST_F(ExportsTest, ConnectionTextsOnSqlite) {
         {"no company", "SERVER NAME=$URI\nUSER NAME=korva", 0, ""},
         {"blanks before =", "SERVER NAME =$URI\r\nDEFAULT COMPANY=3", 1,
          "No database is given to connect to"},
-        {"two passwords", "SERVER NAME=$URI\rPASSWORD=a\rPASSWORD=b", 0, ""},
         {"unknown driver", "SERVER NAME=PLANTPROD", 1, "No database driver handles 'PLANTPROD'"},
     };
     for (const auto& c : cases) {
@@ -154,6 +154,42 @@ TEST_F(ExportsTest, TheModuleMakesItsApplicationAndLibExitMayComeTwice) {
     // Unloaded, the library takes its application object with it.
     EXPECT_EQ(dlopen(modulePath, RTLD_NOW | RTLD_NOLOAD), nullptr);
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+TEST_F(ExportsTest, ConnectionTextsOnPostgres) {
+    QString whyNot;
+    const auto database = PostgresPlantTestDatabase::make(whyNot);
+    if (!database)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QByteArray login = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
+                                 .arg(database->uri(), database->user(), database->password())
+                                 .toUtf8();
+    const struct {
+        const char* name;
+        QByteArray text;
+        int status;
+    } cases[] = {
+        {"four keys", login + "DEFAULT COMPANY=3", 0},
+        {"lower-case keys", login.toLower() + "default company=3", 0},
+        {"no company", login, 0},
+        {"wrong login password", login + "PASSWORD=wrong", 0}, // the first PASSWORD counts
+        {"unknown user", "SERVER NAME=" + database->uri().toUtf8() + "\r\nUSER NAME=nobody", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m.DBSyncXE(0, 0, c.text.constData()), c.status) << c.name << lastError();
+    }
+    EXPECT_EQ(m.SetEmpresa(7), 1) << "the failed sync's parameters stay";
+    EXPECT_EQ(m.DBSyncXE(0, 0, login.constData()), 0);
+    EXPECT_EQ(m.SetEmpresa(7), 0) << lastError();
+
+    const QString wrong = QStringLiteral("Qx4Wrong7RolePassword2Zk");
+    ScopedRolePassword rolePassword(wrong);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m.DBSyncXE(0, 0, login.constData()), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (const std::string& output : {printed, lastError()}) {
+        EXPECT_FALSE(QString::fromStdString(output).contains(wrong, Qt::CaseInsensitive)) << output;
+    }
 }
 
 } // namespace

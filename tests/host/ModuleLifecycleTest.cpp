@@ -1,6 +1,7 @@
 #include "host/ModuleLifecycle.h"
 
 #include "PlantTestDatabase.h"
+#include "PostgresPlantTestDatabase.h"
 #include "host/ConnectionText.h"
 #include "host/ModuleApplication.h"
 #include "platform/core/Errors.h"
@@ -112,6 +113,23 @@ TEST_F(ModuleLifecycleTest, ExitFreesTheSessionModuleAndASecondExitDoesNoHarm) {
     EXPECT_FALSE(moduleLoaded());
     exitModule();
     EXPECT_FALSE(moduleLoaded());
+}
+
+TEST_F(ModuleLifecycleTest, SyncConnectionOnPostgres) {
+    QString whyNot;
+    const auto database = PostgresPlantTestDatabase::make(whyNot);
+    if (!database)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString text = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
+                             .arg(database->uri(), database->user(), database->password());
+    syncConnection(ConnectionText(text + QStringLiteral("DEFAULT COMPANY=3")));
+    EXPECT_EQ(sessionCompany(connection()), 3);
+    setCompany(7);
+    EXPECT_EQ(sessionCompany(connection()), 7);
+    syncConnection(ConnectionText(text.toLower() + QStringLiteral("default company=3")));
+    EXPECT_EQ(sessionCompany(connection()), 3);
+    syncConnection(ConnectionText(text));
+    EXPECT_EQ(sessionCompany(connection()), 0);
 }
 
 } // namespace
