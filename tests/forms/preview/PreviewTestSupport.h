@@ -4,8 +4,11 @@
 #include "forms/TCF_Preview7.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -22,18 +25,28 @@ inline void whenShown(std::function<bool(TCF_Preview7&)> ready,
                       std::function<void(TCF_Preview7&)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, ready, act] {
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, ready, act] {
         auto* window = qobject_cast<TCF_Preview7*>(QApplication::activeModalWidget());
-        if (!window)
+        const bool late = clock.hasExpired(120000);
+        if (!window && !late)
             return;
-        if (!window->isActiveWindow()) {
+        if (window && !window->isActiveWindow() && !late) {
             window->activateWindow();
             return;
         }
-        if (!ready(*window))
+        if (!late && !ready(*window))
             return;
         timer->stop();
         timer->deleteLater();
+        if (late) {
+            // Close it anyway: a test must fail, not hang in the modal loop.
+            ADD_FAILURE() << "the preview window never became ready";
+            if (window)
+                window->close();
+            return;
+        }
         act(*window);
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused ? focused : window, Qt::Key_Escape);
