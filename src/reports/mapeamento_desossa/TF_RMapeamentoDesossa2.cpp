@@ -1,0 +1,287 @@
+// The deboning mapping report's parameter form: the choices, the run, preview and print.
+#include "TF_RMapeamentoDesossa2.h"
+
+#include "LookupComboBox.h"
+#include "MapeamentoDesossaData.h"
+#include "MapeamentoDesossaReport.h"
+#include "ReportPrintJob.h"
+#include "ReportRunInfo.h"
+#include "forms/TCF_Preview7.h"
+#include "platform/core/Errors.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/reporting/viewer/ReportPageSource.h"
+#include "platform/ui/ContextMenu.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "query/ServerNow.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+/// Releases a window after the current event, as the window framework's release does.
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+QLabel* label(QWidget* form, const QString& name, const QString& caption, QRect geometry,
+              Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* result = new QLabel(caption, form);
+    result->setObjectName(name);
+    result->setGeometry(geometry);
+    result->setAlignment(alignment | Qt::AlignVCenter);
+    return result;
+}
+
+template <typename Edit>
+Edit* dateEdit(QWidget* form, const QString& name, const QString& format, QPoint position) {
+    auto* edit = new Edit(form);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(format);
+    edit->setCalendarPopup(true);
+    edit->setGeometry(QRect(position, QSize(140, 21)));
+    return edit;
+}
+
+/// The number in a field of the list's current row; 0 when the list is closed or empty.
+double currentRowNumber(DataSet& list, const QString& field) {
+    if (!list.active() || list.isEmpty())
+        return 0.0;
+    return list.fieldByName(field).asFloat();
+}
+
+/// Moves to the list's first row and reads a number there (0 when the list is empty).
+double firstRowNumber(DataSet& list, const QString& field) {
+    list.first();
+    return currentRowNumber(list, field);
+}
+
+} // namespace
+
+TF_RMapeamentoDesossa2::TF_RMapeamentoDesossa2(Connection& connection, QWidget* parent)
+    : TCF_Print_Form7(parent)
+    , m_data(std::make_unique<MapeamentoDesossaData>(connection))
+    , m_report(std::make_unique<MapeamentoDesossaReport>(*m_data, connection))
+    , m_connection(connection) {
+    setObjectName(u"F_RMapeamentoDesossa2"_s);
+    setWindowTitle(u"Mapeamento Desossa"_s);
+    setFixedSize(534, 303);
+    createControls();
+    // The print form's menu, attached here so that Ctrl+I, Ctrl+P and Ctrl+F4 work.
+    attachContextMenu(this, Print_PopupMenu());
+}
+
+TF_RMapeamentoDesossa2::~TF_RMapeamentoDesossa2() = default;
+
+void TF_RMapeamentoDesossa2::createControls() {
+    m_linha = new LookupComboBox(this);
+    m_linha->setObjectName(u"DBLookupComboBoxLinha"_s);
+    m_linha->setGeometry(138, 73, 353, 21);
+    m_linha->setListSource(&m_data->cds_LinhaProducao(), u"ID_LINHA_PRODUCAO"_s, u"DESCRICAO"_s);
+    m_familia = new LookupComboBox(this);
+    m_familia->setObjectName(u"DbFamilia"_s);
+    m_familia->setGeometry(138, 98, 353, 21);
+    m_familia->setListSource(&m_data->cdsFamilia(), u"Código"_s, u"Descrição"_s);
+    m_mercado = new LookupComboBox(this);
+    m_mercado->setObjectName(u"DBMercadoDestino"_s);
+    m_mercado->setGeometry(138, 123, 353, 21);
+    m_mercado->setListSource(&m_data->CDS_MercadoDestino(), u"ID_DESTINO_ABATE"_s, u"MERCADO"_s);
+
+    // Both radio buttons sit on the form itself, so checking one unchecks the other.
+    m_rbData = new QRadioButton(u"    Data do Abate"_s, this);
+    m_rbData->setObjectName(u"RBData"_s);
+    m_rbData->setGeometry(35, 150, 99, 17);
+    m_dataAbate = dateEdit<QDateEdit>(this, u"cxDateEditDataAbate"_s, u"dd/MM/yyyy"_s, {138, 148});
+    m_rbEntrada = new QRadioButton(u"Entrada Desossa"_s, this);
+    m_rbEntrada->setObjectName(u"RBEntrada"_s);
+    m_rbEntrada->setGeometry(35, 176, 103, 17);
+    m_desossaInicial = dateEdit<QDateTimeEdit>(this, u"cxDateEditDataDesossaInicial"_s,
+                                               u"dd/MM/yyyy HH:mm:ss"_s, {138, 174});
+    m_desossaFinal = dateEdit<QDateTimeEdit>(this, u"cxDateEditDataDesossaFinal"_s,
+                                             u"dd/MM/yyyy HH:mm:ss"_s, {282, 174});
+
+    m_sequestro = new QCheckBox(u"Imprimir Carcaças contidas em Câmaras de Sequestro"_s, this);
+    m_sequestro->setObjectName(u"cbCamarasSequestro"_s);
+    m_sequestro->setGeometry(138, 236, 288, 17);
+
+    // Two columns, no border; "Código" chosen at design time.
+    m_modoCamara = new QWidget(this);
+    m_modoCamara->setObjectName(u"rdgModoExibicaoCamara"_s);
+    m_modoCamara->setGeometry(136, 195, 185, 33);
+    m_modoCamaraItems = new QButtonGroup(m_modoCamara);
+    const QString items[] = {u"Código"_s, u"Descrição"_s};
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new QRadioButton(items[i], m_modoCamara);
+        item->setGeometry(8 + i * 90, 8, 86, 17);
+        m_modoCamaraItems->addButton(item, i);
+    }
+    m_modoCamaraItems->button(0)->setChecked(true);
+
+    m_label1 = label(this, u"Label1"_s, u"Linha Produção"_s, {59, 76, 75, 13}, Qt::AlignRight);
+    m_label2 = label(this, u"Label2"_s, u"Familia"_s, {102, 102, 32, 13}, Qt::AlignRight);
+    m_label3 = label(this, u"Label3"_s, u"Procedência"_s, {74, 127, 60, 13});
+    m_label4 = label(this, u"Label4"_s, u"Modo Exibição Câmara"_s, {25, 213, 109, 13});
+    for (QLabel* caption : {m_label1, m_label2, m_label3, m_label4})
+        caption->setFocusPolicy(Qt::NoFocus);
+
+    QWidget* const tabOrder[] = {
+        m_linha,
+        m_familia,
+        m_mercado,
+        m_rbData,
+        m_dataAbate,
+        m_rbEntrada,
+        m_desossaInicial,
+        m_desossaFinal,
+        m_sequestro,
+        m_modoCamaraItems->button(0),
+        m_modoCamaraItems->button(1),
+    };
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    connectGuarded(m_rbData, &QRadioButton::clicked, this, [this] { RBDataClick(); });
+    connectGuarded(m_rbEntrada, &QRadioButton::clicked, this, [this] { RBEntradaClick(); });
+}
+
+void TF_RMapeamentoDesossa2::showEvent(QShowEvent* event) {
+    TCF_Print_Form7::showEvent(event);
+    // Restoring a minimised window is no new show.
+    if (!event->spontaneous())
+        guarded(this, [this] { FormShow(); });
+}
+
+void TF_RMapeamentoDesossa2::FormShow() {
+    // Each edit reads the server's clock afresh.
+    m_dataAbate->setDate(toQDate(ServerNow(m_connection)));
+    m_desossaFinal->setDateTime(toQDateTime(ServerNow(m_connection)));
+    m_desossaInicial->setDateTime(toQDateTime(ServerNow(m_connection)));
+
+    m_data->openLineList();
+    m_linha->reload();
+    m_linha->setKeyValue(firstRowNumber(m_data->cds_LinhaProducao(), u"Id_Linha_Producao"_s));
+
+    m_data->openFamilyList();
+    m_familia->reload();
+    m_familia->setKeyValue(firstRowNumber(m_data->cdsFamilia(), u"Código"_s));
+
+    m_rbData->setChecked(true);
+    RBDataClick();
+    m_rbEntrada->setChecked(false);
+
+    m_data->openMarketList();
+    m_mercado->reload();
+    m_mercado->setKeyValue(firstRowNumber(m_data->CDS_MercadoDestino(), u"ID_DESTINO_ABATE"_s));
+
+    m_sequestro->setChecked(true);
+}
+
+void TF_RMapeamentoDesossa2::RBDataClick() {
+    m_rbEntrada->setChecked(false);
+    m_dataAbate->setEnabled(true);
+    m_desossaFinal->setEnabled(false);
+    m_desossaInicial->setEnabled(false);
+}
+
+void TF_RMapeamentoDesossa2::RBEntradaClick() {
+    m_rbData->setChecked(false);
+    m_dataAbate->setEnabled(false);
+    m_desossaFinal->setEnabled(true);
+    m_desossaInicial->setEnabled(true);
+}
+
+ReportChoices TF_RMapeamentoDesossa2::choices() const {
+    ReportChoices result;
+    result.mode = m_rbData->isChecked() ? FilterMode::SlaughterDate : FilterMode::DeboningEntry;
+    result.slaughterDate = fromQDate(m_dataAbate->date());
+    result.deboningStart = fromQDateTime(m_desossaInicial->dateTime());
+    result.deboningEnd = fromQDateTime(m_desossaFinal->dateTime());
+    result.lineKey = m_linha->keyValue().toDouble();
+    result.lineCompany = currentRowNumber(m_data->cds_LinhaProducao(), u"codigo_empresa"_s);
+    result.familyKey = currentRowNumber(m_data->cdsFamilia(), u"Código"_s);
+    result.marketKey = currentRowNumber(m_data->CDS_MercadoDestino(), u"ID_DESTINO_ABATE"_s);
+    result.printSequestration = m_sequestro->isChecked();
+    return result;
+}
+
+ChamberDisplay TF_RMapeamentoDesossa2::chamberDisplay() const {
+    return m_modoCamaraItems->checkedId() == 0 ? ChamberDisplay::Code : ChamberDisplay::Description;
+}
+
+int TF_RMapeamentoDesossa2::referencia_rastreabilidade() const {
+    return m_data->referencia_rastreabilidade();
+}
+
+bool TF_RMapeamentoDesossa2::ImprimiDataEmissao() const {
+    return m_data->ImprimiDataEmissao();
+}
+
+void TF_RMapeamentoDesossa2::setPrintSetup(PrintSetup setup) {
+    m_printSetup = std::move(setup);
+}
+
+void TF_RMapeamentoDesossa2::B_ImprimeClick(QObject* sender) {
+    B_VisualizaClick(sender);
+}
+
+void TF_RMapeamentoDesossa2::B_VisualizaClick(QObject* sender) {
+    TCF_Print_Form7::B_VisualizaClick(sender);
+    const ReportChoices chosen = choices();
+    if (!datesAreConsistent(chosen)) {
+        showPlainMessage(this, u"Data Final maior do que a data Inicial !"_s);
+        m_desossaInicial->setFocus(Qt::OtherFocusReason);
+        throw SilentAbort();
+    }
+    ReportInstance* output = nullptr;
+    {
+        const WaitCursor busy;
+        output = &m_report->prepareRun(chosen, chamberDisplay());
+    }
+    const RunInfo info = mapeamentoRunInfo(*m_data, chosen, chamberDisplay(), m_connection);
+    if (sender == B_Visualiza()) {
+        // Owned by the form, released however Execute ends.
+        const std::unique_ptr<TCF_Preview7, DeleteLater> preview(new TCF_Preview7(this));
+        preview->Execute(std::make_unique<ReportPageSource>(*output, info));
+    } else if (sender == B_Imprime()) {
+        printTemplate(*output, info);
+    }
+}
+
+void TF_RMapeamentoDesossa2::printTemplate(ReportInstance& output, const RunInfo& info) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(output.settings().documentName);
+    const QString defaultFile = resolveDocumentsPath(output.settings().defaultFileName);
+    // Without a printer the dialog can only print to a file: it then offers the default name.
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        printer.setOutputFileName(defaultFile);
+    const bool accepted = m_printSetup ? m_printSetup(printer) : showPrintDialog(printer);
+    if (!accepted)
+        return;
+    printReportWithCancel(output, printer, info, this);
+}
+
+bool TF_RMapeamentoDesossa2::showPrintDialog(QPrinter& printer) {
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace korva
