@@ -59,6 +59,15 @@ Edit* dateEdit(QWidget* form, const QString& name, const QString& format, QPoint
     return edit;
 }
 
+/// Widens a caption that the form's font does not fit, keeping its right edge next to the
+/// control it names (the designed sizes are those of a narrower bitmap font).
+void fitLeftwards(QWidget* caption) {
+    const int needed = caption->sizeHint().width();
+    const QRect at = caption->geometry();
+    if (needed > at.width())
+        caption->setGeometry(at.right() + 1 - needed, at.top(), needed, at.height());
+}
+
 /// The number in a field of the list's current row; 0 when the list is closed or empty.
 double currentRowNumber(DataSet& list, const QString& field) {
     if (!list.active() || list.isEmpty())
@@ -137,8 +146,12 @@ void TF_RMapeamentoDesossa2::createControls() {
     m_label2 = label(this, u"Label2"_s, u"Familia"_s, {102, 102, 32, 13}, Qt::AlignRight);
     m_label3 = label(this, u"Label3"_s, u"Procedência"_s, {74, 127, 60, 13});
     m_label4 = label(this, u"Label4"_s, u"Modo Exibição Câmara"_s, {25, 213, 109, 13});
-    for (QLabel* caption : {m_label1, m_label2, m_label3, m_label4})
+    for (QLabel* caption : {m_label1, m_label2, m_label3, m_label4}) {
         caption->setFocusPolicy(Qt::NoFocus);
+        fitLeftwards(caption);
+    }
+    fitLeftwards(m_rbData);
+    fitLeftwards(m_rbEntrada);
 
     QWidget* const tabOrder[] = {
         m_linha,

@@ -134,7 +134,17 @@ TEST_F(ReportFormTest, LaysOutItsControlsAsDesigned) {
         {m_form->Label4(), {25, 213, 109, 13}, u"Modo Exibição Câmara"_s},
     };
     for (const auto& c : controls) {
-        EXPECT_EQ(c.control->geometry(), c.geometry) << c.control->objectName().toStdString();
+        const std::string name = c.control->objectName().toStdString();
+        // A caption the font does not fit grows to the left, next to its control.
+        if (qobject_cast<QLabel*>(c.control) || qobject_cast<QRadioButton*>(c.control)) {
+            const QRect at = c.control->geometry();
+            EXPECT_EQ(at.right(), c.geometry.right()) << name;
+            EXPECT_EQ(at.top(), c.geometry.top()) << name;
+            EXPECT_GE(at.width(), std::max(c.geometry.width(), c.control->sizeHint().width()))
+                << name;
+        } else {
+            EXPECT_EQ(c.control->geometry(), c.geometry) << name;
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(c.control)) {
             EXPECT_EQ(button->text(), c.caption);
         }
