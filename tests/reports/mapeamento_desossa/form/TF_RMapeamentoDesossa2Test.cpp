@@ -224,6 +224,26 @@ TEST_F(ReportFormTest, FirstShowSetsTheDefaultsAndTheModesSwitchTheEdits) {
     EXPECT_EQ(m_form->data().cdsFamilia().recNo(), 1);
 }
 
+TEST_F(ReportFormTest, AListThatCannotOpenOnShowLeavesTheDefaultsSetBeforeIt) {
+    Connection& connection = Global_Library->DBXConnection;
+    execute(connection, u"DELETE FROM KORVA_PCP.LINHA_PRODUCAO"_s);
+    execute(connection, u"ALTER TABLE KORVA_PCP.FAMILIA RENAME TO FAMILIA_FORA"_s);
+    MessageCapture messages;
+    TF_RMapeamentoDesossa2 form(connection);
+    form.show();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(form.isVisible());
+    // Set before the family list failed: the dates, and the key 0 of an empty line list.
+    EXPECT_EQ(form.cxDateEditDataAbate()->date(), serverClock.date());
+    EXPECT_EQ(form.cxDateEditDataDesossaInicial()->dateTime(), serverClock);
+    EXPECT_EQ(form.DBLookupComboBoxLinha()->keyValue().toDouble(), 0.0);
+    EXPECT_EQ(form.DBLookupComboBoxLinha()->currentIndex(), -1);
+    // Not reached: the mode and the sequestration box keep their state from creation.
+    EXPECT_FALSE(form.RBData()->isChecked());
+    EXPECT_FALSE(form.cbCamarasSequestro()->isChecked());
+}
+
 TEST_F(ReportFormTest, AStartAfterTheEndIsRefusedBeforeAnyQueryAndEqualDatesRun) {
     m_form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
