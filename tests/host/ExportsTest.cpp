@@ -82,9 +82,8 @@ TEST(ModuleSymbols, OnlyTheExportsAreVisible) {
         if (fields.size() == 3)
             names.insert(fields[2].toStdString());
     }
-    names.erase("Ex_F_RMapeamentoDesossa2"); // the report form's entry point, when built
-    EXPECT_EQ(names,
-              (std::set<std::string>{"DBSyncXE", "GetLastErrorText", "LibExit", "SetEmpresa"}));
+    EXPECT_EQ(names, (std::set<std::string>{"DBSyncXE", "Ex_F_RMapeamentoDesossa2",
+                                            "GetLastErrorText", "LibExit", "SetEmpresa"}));
 }
 
 TEST_F(ExportsTest, ConnectionTextsOnSqlite) {
