@@ -77,6 +77,9 @@ public:
         ColumnData& data = m_table.data[size_t(column)];
         if (description.type == DataType::Unknown && !decide(column))
             return;
+        if (description.type == DataType::Int64 && isTypedFromValues(column) &&
+            m_statement.valueKind(column) == ValueKind::Real)
+            promoteToDouble(column);
         ReadStatus status = ReadStatus::Invalid;
         switch (data.storage()) {
         case Storage::Int32:
@@ -131,6 +134,7 @@ private:
         ColumnDescription& description = m_table.columns[size_t(column)];
         description.type = typeOfValue(kind);
         description.type = mapColumnType(m_rules, description);
+        m_typedFromValues.insert(column);
         const DataType type = description.type;
         ColumnData typed(storageOf(type));
         for (qsizetype row = 0; row < data.size(); ++row)
@@ -139,9 +143,27 @@ private:
         return true;
     }
 
+    bool isTypedFromValues(int column) const { return m_typedFromValues.contains(column); }
+
+    /// An expression column typed as integers from its first values that then meets a
+    /// fraction (a SUM over whole and fractional weights) becomes a column of doubles.
+    void promoteToDouble(int column) {
+        ColumnData& data = m_table.data[size_t(column)];
+        ColumnData doubles(Storage::Double);
+        for (qsizetype row = 0; row < data.size(); ++row) {
+            if (data.isNull(row))
+                doubles.appendNull();
+            else
+                doubles.appendDouble(double(data.integer(row)));
+        }
+        data = std::move(doubles);
+        m_table.columns[size_t(column)].type = DataType::Double;
+    }
+
     DriverStatement& m_statement;
     RowTable& m_table;
     const std::vector<TypeMapRule>& m_rules;
+    QSet<int> m_typedFromValues;
 };
 
 /// A name that an earlier column already has gets "_1", "_2"... so every field can be found.

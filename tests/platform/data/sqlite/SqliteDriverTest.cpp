@@ -160,6 +160,20 @@ TEST_F(SqliteDriverTest, ExpressionColumnsTakeTheKindOfTheirFirstValue) {
     EXPECT_EQ(query.fieldByName(u"I"_s).asInteger(), 7);
 }
 
+TEST_F(SqliteDriverTest, ExpressionOfWholeNumbersThatMeetsAFractionBecomesDouble) {
+    // A sum of weights is whole in one group and fractional in the next.
+    createDatabase();
+    Query query(connection);
+    query.setText(u"SELECT NULL AS S UNION ALL SELECT 120 UNION ALL SELECT 45.5"_s);
+    query.open();
+    EXPECT_EQ(dataTypeName(query.fieldByName(u"S"_s).dataType()), dataTypeName(DataType::Double));
+    EXPECT_TRUE(query.fieldByName(u"S"_s).isNull());
+    query.next();
+    EXPECT_DOUBLE_EQ(query.fieldByName(u"S"_s).asFloat(), 120.0);
+    query.next();
+    EXPECT_DOUBLE_EQ(query.fieldByName(u"S"_s).asFloat(), 45.5);
+}
+
 TEST_F(SqliteDriverTest, ValueThatDoesNotFitItsColumnIsAnError) {
     createDatabase();
     exec(u"CREATE TABLE T (SMALL NUMBER(2,0), WHOLE NUMBER(9,0), D DATE)"_s);
