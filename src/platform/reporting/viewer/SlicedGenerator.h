@@ -26,8 +26,8 @@ public:
     void setBudget(std::chrono::milliseconds budget) { m_budget = budget; }
 
     /// Starts the source into store and runs a first slice at once, ending as soon as the first
-    /// page is in the store (or after a second); errors of that slice are thrown. Later slices follow between
-    /// events. Source and store must outlive the generation (or stop() it).
+    /// page is in the store (or after a second); errors of that slice are thrown. Later slices
+    /// follow between events. Source and store must outlive the generation (or stop() it).
     void start(PageSource& source, PageStore& store);
     /// Abandons the generation; the pages made so far stay in the store.
     void stop();
