@@ -56,6 +56,9 @@ constexpr Option kOptions[] = {
     {"without-sequestration", nullptr, "Leave out pieces kept in sequestration chambers."},
     {"output", "FILE", "Write the report to FILE (.pdf, .png or .raf)."},
     {"print", nullptr, "Print the report; a printer name may follow."},
+    {"view", "FILE",
+     "Open a page archive (.raf) written earlier in the preview window, to read or print it "
+     "again; needs no database and excludes every other option."},
     {"help", nullptr, "Show this help."},
 };
 
@@ -171,6 +174,14 @@ CommandOptions parseCommandLine(const QStringList& arguments) {
     options.help = parser.isSet(u"help"_s);
     if (options.help)
         return options;
+    if (parser.isSet(u"view"_s)) {
+        options.view = parser.value(u"view"_s);
+        if (options.view.trimmed().isEmpty())
+            throw UsageError(u"--view expects a page archive file"_s);
+        if (parser.optionNames().size() > 1 || !parser.positionalArguments().isEmpty())
+            throw UsageError(u"--view excludes every other option"_s);
+        return options;
+    }
     if (!parser.isSet(u"database"_s) || parser.value(u"database"_s).trimmed().isEmpty())
         throw UsageError(u"--database URI is required"_s);
     options.database = parser.value(u"database"_s);
@@ -206,7 +217,8 @@ QString commandHelp() {
                  "[--line ID] [--family CODE] [--market ID] (--slaughter-date YYYY-MM-DD | "
                  "--from \"YYYY-MM-DD[ HH:MM[:SS]]\" --to \"...\") "
                  "[--chamber code|description] [--without-sequestration] "
-                 "(--output FILE | --print [PRINTER])"_s);
+                 "(--output FILE | --print [PRINTER])\n"
+                 "       mapeamento-desossa --view FILE.raf"_s);
     return text;
 }
 

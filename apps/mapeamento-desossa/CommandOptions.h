@@ -27,6 +27,8 @@ private:
 /// The options of one invocation. Unset choices take the report form's defaults.
 struct CommandOptions {
     bool help = false;
+    /// A page archive to show in the preview window; nothing else is then set.
+    QString view;
     QString database;
     QString user;
     QString passwordFile;

@@ -1,12 +1,18 @@
-// mapeamento-desossa: renders the deboning mapping report without a window.
+// mapeamento-desossa: renders the deboning mapping report without a window, or shows a page
+// archive written earlier in the preview window.
 #include "CommandOptions.h"
 #include "DatabasePassword.h"
 #include "RenderCommand.h"
+#include "forms/TCF_Preview7.h"
 #include "platform/core/Errors.h"
 #include "platform/reporting/ReportError.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <algorithm>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -19,18 +25,36 @@ int fail(const QString& message, int status) {
     return status;
 }
 
+/// Shows the archive in the preview window; a damaged file is reported in its error box.
+int viewArchive(const QString& fileName) {
+    if (!QFileInfo(fileName).isReadable())
+        return fail(u"cannot read the page archive "_s + fileName, 1);
+    korva::TCF_Preview7 window;
+    window.ExecuteArchive(fileName);
+    return 0;
+}
+
+/// Whether the arguments ask for the preview window (it needs the real display).
+bool asksForWindow(int argc, char* argv[]) {
+    return std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        const std::string_view text(argument);
+        return text == "--view" || text == "-view" || text.starts_with("--view=") ||
+               text.starts_with("-view=");
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // No window is ever shown; text measurement and rendering need only a GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Rendering shows no window: text measurement and drawing need only the offscreen platform.
+    if (!asksForWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(u"mapeamento-desossa"_s);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"mapeamento-desossa"_s);
 
     korva::CommandOptions options;
     try {
-        options = korva::parseCommandLine(QGuiApplication::arguments());
+        options = korva::parseCommandLine(QApplication::arguments());
     } catch (const korva::UsageError& error) {
         return fail(error.message() + u" (see --help)"_s, 2);
     }
@@ -38,6 +62,8 @@ int main(int argc, char* argv[]) {
         QTextStream(stdout) << korva::commandHelp();
         return 0;
     }
+    if (!options.view.isEmpty())
+        return viewArchive(options.view);
     try {
         const korva::RenderResult result =
             korva::renderReport(options, korva::databasePassword(options.passwordFile));

@@ -79,7 +79,11 @@ TEST(ModuleSymbols, OnlyTheExportsAreVisible) {
     std::set<std::string> names;
     for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() == 3)
+        // A lower-case type is a local symbol that the linker kept in the dynamic table;
+        // only global ones are exports.
+        const bool global = fields.size() == 3 && fields[1].size() == 1 &&
+                            (QChar::fromLatin1(fields[1][0]).isUpper() || fields[1] == "u");
+        if (global)
             names.insert(fields[2].toStdString());
     }
     EXPECT_EQ(names, (std::set<std::string>{"DBSyncXE", "Ex_F_RMapeamentoDesossa2",

@@ -80,6 +80,12 @@ TEST(CommandOptionsTest, LeavesUnsetChoicesToTheFormsDefaultsAndTellsOutputsApar
                            u"2024-03-08 10:00"_s, u"--output"_s, u"r.pdf"_s}));
 }
 
+TEST(CommandOptionsTest, ViewNeedsOnlyTheArchive) {
+    const CommandOptions options = parse({u"--view"_s, u"report.raf"_s});
+    EXPECT_EQ(options.view, u"report.raf"_s);
+    EXPECT_TRUE(options.database.isEmpty());
+}
+
 struct RefusedCase {
     const char* name;
     QStringList arguments;
@@ -136,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        u"2024-03-08 10:00"_s},
                     "later than its end"},
         RefusedCase{"UnknownChamberMode", kPdf + QStringList{u"--chamber"_s, u"number"_s},
-                    "\"code\" or \"description\""}),
+                    "\"code\" or \"description\""},
+        RefusedCase{"ViewWithOtherOptions", kPdf + QStringList{u"--view"_s, u"old.raf"_s},
+                    "--view excludes every other option"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DatabasePasswordTest, ReadsTheFirstLineOfAnOwnerOnlyFileAndRefusesOthers) {
