@@ -33,11 +33,11 @@ QString resolveFontFamily(const QString& family) {
     return family;
 }
 
-QFont resolveFont(const FontSpec& spec) {
-    QFont font(resolveFontFamily(spec.family));
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+QFont resolveFont(const FontSpec& fontSpec) {
+    QFont font(resolveFontFamily(fontSpec.family));
+    font.setPointSizeF(fontSpec.pointSize);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     return font;
@@ -51,17 +51,17 @@ TextMeasure::TextMeasure() {
 
 TextMeasure::~TextMeasure() = default;
 
-double TextMeasure::widthMm(std::size_t fontIndex, const FontSpec& spec, QStringView text) {
+double TextMeasure::widthMm(std::size_t fontIndex, const FontSpec& fontSpec, QStringView text) {
     if (text.isEmpty())
         return 0.0;
     if (fontIndex >= m_cache.size())
         m_cache.resize(fontIndex + 1);
     Cached& cached = m_cache[fontIndex];
     if (!cached.metrics) {
-        QFont font = resolveFont(spec);
+        QFont font = resolveFont(fontSpec);
         font.setPixelSize(measurePixelSize);
         cached.metrics = std::make_unique<QFontMetricsF>(font);
-        cached.mmPerUnit = spec.pointSize * 25.4 / 72.0 / measurePixelSize;
+        cached.mmPerUnit = fontSpec.pointSize * 25.4 / 72.0 / measurePixelSize;
     }
     return cached.metrics->horizontalAdvance(text.toString()) * cached.mmPerUnit;
 }

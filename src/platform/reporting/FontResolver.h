@@ -17,7 +17,7 @@ namespace korva {
 QString resolveFontFamily(const QString& family);
 
 /// A QFont for a template font at its point size (no hinting, so widths scale exactly).
-QFont resolveFont(const FontSpec& spec);
+QFont resolveFont(const FontSpec& fontSpec);
 
 /// Measures text with the real metrics of the resolved fonts. Font database access needs a
 /// QGuiApplication (the offscreen platform will do); without one the constructor throws.
@@ -26,7 +26,7 @@ public:
     TextMeasure();
     ~TextMeasure();
     /// Advance width of text in mm, fonts cached by the caller's index.
-    double widthMm(std::size_t fontIndex, const FontSpec& spec, QStringView text);
+    double widthMm(std::size_t fontIndex, const FontSpec& fontSpec, QStringView text);
 
 private:
     struct Cached {

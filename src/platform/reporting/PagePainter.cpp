@@ -17,17 +17,18 @@ QRectF PagePainter::toDevice(const QRectF& mmRect) const {
                   mmRect.width() * m_dotsPerMm, mmRect.height() * m_dotsPerMm);
 }
 
-const PagePainter::ResolvedFont& PagePainter::font(QPainter& painter, const FontSpec& spec) {
-    auto found = m_fonts.find(&spec);
+const PagePainter::ResolvedFont& PagePainter::font(QPainter& painter, const FontSpec& fontSpec) {
+    auto found = m_fonts.find(&fontSpec);
     if (found == m_fonts.end()) {
         // Sized by the painter's scale, not the device's own resolution, so a zoomed view or a
         // device of any resolution draws the text at its size on paper.
-        QFont resolved = resolveFont(spec);
-        resolved.setPointSizeF(spec.pointSize * m_dotsPerMm * 25.4 /
+        QFont resolved = resolveFont(fontSpec);
+        resolved.setPointSizeF(fontSpec.pointSize * m_dotsPerMm * 25.4 /
                                painter.device()->logicalDpiY());
         QRawFont raw = QRawFont::fromFont(resolved);
-        raw.setPixelSize(spec.pointSize * 25.4 / 72.0 * m_dotsPerMm);
-        found = m_fonts.insert(&spec, {resolved, QFontMetricsF(resolved, painter.device()), raw});
+        raw.setPixelSize(fontSpec.pointSize * 25.4 / 72.0 * m_dotsPerMm);
+        found =
+            m_fonts.insert(&fontSpec, {resolved, QFontMetricsF(resolved, painter.device()), raw});
     }
     return *found;
 }

@@ -33,7 +33,7 @@ private:
         /// The same font at the device's size, for drawing pre-positioned glyphs.
         QRawFont raw;
     };
-    const ResolvedFont& font(QPainter& painter, const FontSpec& spec);
+    const ResolvedFont& font(QPainter& painter, const FontSpec& fontSpec);
     QRectF toDevice(const QRectF& mmRect) const;
 
     double m_dotsPerMm;
