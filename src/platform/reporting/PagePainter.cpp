@@ -17,7 +17,7 @@ QRectF PagePainter::toDevice(const QRectF& mmRect) const {
                   mmRect.width() * m_dotsPerMm, mmRect.height() * m_dotsPerMm);
 }
 
-const PagePainter::ResolvedFont& PagePainter::font(QPainter& painter, const FontSpec& fontSpec) {
+PagePainter::ResolvedFont& PagePainter::font(QPainter& painter, const FontSpec& fontSpec) {
     auto found = m_fonts.find(&fontSpec);
     if (found == m_fonts.end()) {
         // Sized by the painter's scale, not the device's own resolution, so a zoomed view or a
@@ -27,8 +27,8 @@ const PagePainter::ResolvedFont& PagePainter::font(QPainter& painter, const Font
                                painter.device()->logicalDpiY());
         QRawFont raw = QRawFont::fromFont(resolved);
         raw.setPixelSize(fontSpec.pointSize * 25.4 / 72.0 * m_dotsPerMm);
-        found =
-            m_fonts.insert(&fontSpec, {resolved, QFontMetricsF(resolved, painter.device()), raw});
+        found = m_fonts.insert(
+            &fontSpec, {resolved, QFontMetricsF(resolved, painter.device()), GlyphMetrics(raw)});
     }
     return *found;
 }
@@ -98,45 +98,28 @@ void PagePainter::flushLines(QPainter& painter) {
 void PagePainter::paintText(QPainter& painter, const PageItem& item) {
     if (item.text.isEmpty())
         return;
-    const ResolvedFont& resolved = font(painter, *item.font);
+    ResolvedFont& resolved = font(painter, *item.font);
     const QRectF box = toDevice(item.box);
 
     // Glyphs placed from the font's own advances skip text shaping, and neighbouring texts of
-    // one font go out as one run: drawing thousands of short texts is what PDF output spends
-    // its time on. Text the font cannot show goes through drawText.
-    const QList<quint32> glyphs = resolved.raw.glyphIndexesForString(item.text);
-    const bool allGlyphs = resolved.raw.isValid() && !glyphs.contains(0u);
-    QList<QPointF> advances;
-    double width = 0.0;
-    if (allGlyphs) {
-        advances = resolved.raw.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances |
-                                                                    QRawFont::KernedAdvances);
-        for (const QPointF& advance : advances)
-            width += advance.x();
-    } else {
-        width = resolved.metrics.horizontalAdvance(item.text);
-    }
-    double x = box.left();
-    if (item.align == TextAlign::Right)
-        x = box.right() - width;
-    else if (item.align == TextAlign::Centre)
-        x = box.left() + (box.width() - width) / 2.0;
-    const double ascent = allGlyphs ? resolved.raw.ascent() : resolved.metrics.ascent();
-    const QPointF baseline(x, box.top() + ascent);
+    // one font go out as one run: drawing thousands of short texts is what output spends its
+    // time on. Text the font cannot show goes through drawText, which falls back to other fonts.
+    const std::optional<PlacedGlyphs> placed = resolved.glyphs.place(item.text, item.align, box);
+    const double width = placed ? placed->width : resolved.metrics.horizontalAdvance(item.text);
 
     // A fixed box confines its text to its width; the rare overflow is clipped.
     const bool clipped = item.clip && width > box.width();
-    if (allGlyphs && !clipped) {
+    if (placed && !clipped) {
         if (item.font != m_glyphFont || item.font->color != m_glyphColour)
             flushGlyphs(painter);
         m_glyphFont = item.font;
-        m_glyphRaw = resolved.raw;
+        m_glyphRaw = resolved.glyphs.raw();
         m_glyphColour = item.font->color;
-        QPointF pen = baseline;
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            m_glyphs.append(glyphs.at(i));
+        QPointF pen = placed->origin;
+        for (qsizetype i = 0; i < placed->glyphs.size(); ++i) {
+            m_glyphs.append(placed->glyphs.at(i));
             m_glyphPositions.append(pen);
-            pen.rx() += advances.at(i).x();
+            pen.rx() += placed->advances[static_cast<std::size_t>(i)];
         }
         return;
     }
@@ -147,7 +130,8 @@ void PagePainter::paintText(QPainter& painter, const PageItem& item) {
             QRectF(box.left(), box.top() - box.height(), box.width(), box.height() * 3));
     painter.setPen(item.font->color);
     painter.setFont(resolved.font);
-    painter.drawText(baseline, item.text);
+    const double ascent = placed ? resolved.glyphs.raw().ascent() : resolved.metrics.ascent();
+    painter.drawText(QPointF(alignedLeft(item.align, box, width), box.top() + ascent), item.text);
     painter.restore();
 }
 

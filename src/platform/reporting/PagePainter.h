@@ -1,6 +1,7 @@
 // Draws a page of the page model with QPainter, for every device that paints.
 #pragma once
 
+#include "GlyphMetrics.h"
 #include "PageModel.h"
 
 #include <QFont>
@@ -31,9 +32,9 @@ private:
         QFont font;
         QFontMetricsF metrics;
         /// The same font at the device's size, for drawing pre-positioned glyphs.
-        QRawFont raw;
+        GlyphMetrics glyphs;
     };
-    const ResolvedFont& font(QPainter& painter, const FontSpec& fontSpec);
+    ResolvedFont& font(QPainter& painter, const FontSpec& fontSpec);
     QRectF toDevice(const QRectF& mmRect) const;
 
     double m_dotsPerMm;

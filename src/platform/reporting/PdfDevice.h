@@ -2,17 +2,18 @@
 #pragma once
 
 #include "OutputDevice.h"
-#include "PagePainter.h"
 
-#include <QPainter>
 #include <QString>
 
 #include <memory>
 
-class QPdfWriter;
 class QSaveFile;
 
 namespace korva {
+
+namespace pdf {
+class PdfDocument;
+}
 
 /// PDF output: text stays text, fonts embedded (subsets). The file appears only when finish()
 /// succeeds, so a failed output leaves no partial PDF behind.
@@ -26,15 +27,9 @@ public:
     void finish() override;
 
 private:
-    void setPaper(QSizeF paperMm);
-
     QString m_fileName;
-    QString m_title;
     std::unique_ptr<QSaveFile> m_file;
-    std::unique_ptr<QPdfWriter> m_writer;
-    QPainter m_painter;
-    std::unique_ptr<PagePainter> m_pagePainter;
-    int m_pages = 0;
+    std::unique_ptr<pdf::PdfDocument> m_document;
 };
 
 } // namespace korva

@@ -1,0 +1,64 @@
+#include "PdfDocument.h"
+
+#include "PdfSyntax.h"
+
+namespace korva::pdf {
+
+namespace {
+
+constexpr double pointsPerMm = 72.0 / 25.4;
+const QSizeF blankPaperMm(210.0, 297.0);
+
+} // namespace
+
+PdfDocument::PdfDocument(QIODevice& device, const QString& fileName, QString title,
+                         QDateTime created)
+    : m_file(device, fileName)
+    , m_resources(m_file)
+    , m_content(m_resources)
+    , m_title(std::move(title))
+    , m_created(std::move(created))
+    , m_pagesId(m_file.reserve()) {}
+
+void PdfDocument::addPage(const Page& page) {
+    addPage(page.paperMm(), m_content.render(page));
+}
+
+void PdfDocument::addPage(QSizeF paperMm, const QByteArray& content) {
+    const int contentId = m_file.reserve();
+    m_file.writeStream(contentId, {}, content);
+    const int pageId = m_file.reserve();
+    QByteArray page = "<</Type/Page/Parent " + QByteArray::number(m_pagesId) + " 0 R/MediaBox[0 0 ";
+    appendNumber(page, paperMm.width() * pointsPerMm);
+    page.append(' ');
+    appendNumber(page, paperMm.height() * pointsPerMm);
+    page.append("]/Resources " + QByteArray::number(m_resources.objectId()) + " 0 R/Contents " +
+                QByteArray::number(contentId) + " 0 R>>");
+    m_file.writeObject(pageId, page);
+    m_pages.push_back(pageId);
+}
+
+void PdfDocument::finish() {
+    if (m_pages.empty())
+        addPage(blankPaperMm, {});
+    const bool needsPdf16 = m_resources.write();
+
+    QByteArray kids;
+    kids.reserve(static_cast<qsizetype>(m_pages.size()) * 10);
+    for (const int page : m_pages)
+        kids.append(QByteArray::number(page) + " 0 R ");
+    m_file.writeObject(m_pagesId, "<</Type/Pages/Count " + QByteArray::number(m_pages.size()) +
+                                      "/Kids[" + kids + "]>>");
+
+    const int info = m_file.reserve();
+    m_file.writeObject(info, "<</Title" + textString(m_title) +
+                                 "/Creator(Korva report engine)/Producer(Korva report engine)"
+                                 "/CreationDate(" +
+                                 date(m_created) + ")>>");
+    const int catalog = m_file.reserve();
+    m_file.writeObject(catalog, "<</Type/Catalog/Pages " + QByteArray::number(m_pagesId) +
+                                    (needsPdf16 ? " 0 R/Version/1.6>>" : " 0 R>>"));
+    m_file.finish(catalog, info);
+}
+
+} // namespace korva::pdf

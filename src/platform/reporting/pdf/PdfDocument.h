@@ -1,0 +1,39 @@
+// A PDF document written page by page to a device.
+#pragma once
+
+#include "PdfFile.h"
+#include "PdfPageContent.h"
+#include "PdfResources.h"
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QString>
+
+#include <vector>
+
+namespace korva::pdf {
+
+/// Pages go to the file as they are added and are not kept; fonts are embedded as subsets of
+/// the glyphs used when the document is finished.
+class PdfDocument {
+public:
+    PdfDocument(QIODevice& device, const QString& fileName, QString title, QDateTime created);
+
+    void addPage(const Page& page);
+    /// Writes what the pages share and the file's closing parts. A document without pages gets
+    /// one blank A4 page, so the file still opens.
+    void finish();
+
+private:
+    void addPage(QSizeF paperMm, const QByteArray& content);
+
+    PdfFile m_file;
+    PdfResources m_resources;
+    PdfPageContent m_content;
+    QString m_title;
+    QDateTime m_created;
+    int m_pagesId = 0;
+    std::vector<int> m_pages;
+};
+
+} // namespace korva::pdf

@@ -1,0 +1,44 @@
+// A PDF file written object by object: numbers reserved ahead, cross-reference table at the end.
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <vector>
+
+namespace korva::pdf {
+
+/// Writes the objects of one PDF file to a device, in any order of their numbers, and closes it
+/// with the cross-reference table. A failed write throws ReportError naming the file.
+class PdfFile {
+public:
+    PdfFile(QIODevice& device, QString fileName);
+
+    /// A new object number, to refer to before the object is written.
+    int reserve();
+    /// Writes object `id` whole: its dictionary or value.
+    void writeObject(int id, const QByteArray& body);
+    /// Writes object `id` as a stream compressed with Flate; `dictionary` holds the entries
+    /// besides /Length and /Filter, without the enclosing << >>.
+    void writeStream(int id, const QByteArray& dictionary, const QByteArray& data);
+    /// Writes a stream whose data is already compressed with Flate (zlib format).
+    void writeCompressedStream(int id, const QByteArray& dictionary, const QByteArray& deflated);
+    /// The cross-reference table and trailer. Every reserved object must have been written.
+    void finish(int catalog, int info);
+
+private:
+    void beginObject(int id);
+    void write(const QByteArray& bytes);
+
+    QIODevice& m_device;
+    QString m_fileName;
+    qint64 m_offset = 0;
+    /// Byte offset of each object, by number (0 is the free head of the table).
+    std::vector<qint64> m_offsets{0};
+};
+
+/// Data compressed with Flate in the zlib format PDF readers expect.
+QByteArray deflate(const QByteArray& data);
+
+} // namespace korva::pdf

@@ -1,0 +1,92 @@
+#include "PdfSyntax.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace korva::pdf {
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+void appendHexByte(QByteArray& out, unsigned value) {
+    out.append(hexDigits[(value >> 4) & 0xF]);
+    out.append(hexDigits[value & 0xF]);
+}
+
+} // namespace
+
+void appendNumber(QByteArray& out, double value, int decimals) {
+    static constexpr std::array<std::int64_t, 5> scales{1, 10, 100, 1000, 10000};
+    const std::int64_t scale = scales.at(static_cast<std::size_t>(decimals));
+    std::int64_t scaled = std::llround(value * static_cast<double>(scale));
+    if (scaled < 0) {
+        out.append('-');
+        scaled = -scaled;
+    }
+    std::int64_t whole = scaled / scale;
+    std::int64_t fraction = scaled % scale;
+    char digits[24];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (length > 0)
+        out.append(digits[--length]);
+    if (fraction == 0)
+        return;
+    int places = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --places;
+    }
+    out.append('.');
+    for (int place = places - 1; place >= 0; --place) {
+        std::int64_t divisor = 1;
+        for (int i = 0; i < place; ++i)
+            divisor *= 10;
+        out.append(static_cast<char>('0' + (fraction / divisor) % 10));
+    }
+}
+
+void appendHex4(QByteArray& out, quint32 value) {
+    appendHexByte(out, (value >> 8) & 0xFF);
+    appendHexByte(out, value & 0xFF);
+}
+
+QByteArray textString(const QString& text) {
+    QByteArray out("<FEFF");
+    for (const QChar unit : text)
+        appendHex4(out, unit.unicode());
+    out.append('>');
+    return out;
+}
+
+QByteArray name(const QByteArray& raw) {
+    QByteArray out;
+    for (const char byte : raw) {
+        const auto code = static_cast<unsigned char>(byte);
+        const bool regular =
+            code > 0x20 && code < 0x7F && !QByteArray("#()<>[]{}/%").contains(byte);
+        if (regular) {
+            out.append(byte);
+        } else {
+            out.append('#');
+            appendHexByte(out, code);
+        }
+    }
+    return out;
+}
+
+QByteArray date(const QDateTime& moment) {
+    const int offsetMinutes = moment.offsetFromUtc() / 60;
+    const int magnitude = std::abs(offsetMinutes);
+    return "D:" + moment.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+           (offsetMinutes < 0 ? '-' : '+') +
+           QByteArray::number(magnitude / 60).rightJustified(2, '0') + '\'' +
+           QByteArray::number(magnitude % 60).rightJustified(2, '0') + '\'';
+}
+
+} // namespace korva::pdf
