@@ -51,7 +51,8 @@ void PdfDocument::finish() {
                                       "/Kids[" + kids + "]>>");
 
     const int info = m_file.reserve();
-    m_file.writeObject(info, "<</Title" + textString(m_title) +
+    const QByteArray title = m_title.isEmpty() ? QByteArray() : "/Title" + textString(m_title);
+    m_file.writeObject(info, "<<" + title +
                                  "/Creator(Korva report engine)/Producer(Korva report engine)"
                                  "/CreationDate(" +
                                  date(m_created) + ")>>");

@@ -3,7 +3,6 @@
 #include "platform/reporting/ReportError.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainterPath>
 #include <QRawFont>
 
@@ -18,26 +17,6 @@ using namespace Qt::StringLiterals;
 namespace korva::pdf {
 
 namespace {
-
-/// Fonts need a QGuiApplication; the tests run on the offscreen platform.
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[20] = "korva-pdf-test";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QGuiApplication> m_app;
-};
-
-[[maybe_unused]] const ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 const QString Sample = u"Mapeamento Desossa ção ÃÉ 1.234,50"_s;
 
