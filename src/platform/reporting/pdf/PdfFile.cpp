@@ -12,12 +12,13 @@ namespace {
 constexpr int compressionLevel = 4;
 constexpr qint64 unwritten = -1;
 
-} // namespace
-
+/// Data compressed with Flate in the zlib format PDF readers expect.
 QByteArray deflate(const QByteArray& data) {
     // qCompress puts the uncompressed length in four bytes before the zlib stream.
     return qCompress(data, compressionLevel).mid(4);
 }
+
+} // namespace
 
 PdfFile::PdfFile(QIODevice& device, QString fileName)
     : m_device(device)
@@ -42,11 +43,7 @@ void PdfFile::writeObject(int id, const QByteArray& body) {
 }
 
 void PdfFile::writeStream(int id, const QByteArray& dictionary, const QByteArray& data) {
-    writeCompressedStream(id, dictionary, deflate(data));
-}
-
-void PdfFile::writeCompressedStream(int id, const QByteArray& dictionary,
-                                    const QByteArray& deflated) {
+    const QByteArray deflated = deflate(data);
     beginObject(id);
     write("<<" + dictionary + "/Length " + QByteArray::number(deflated.size()) +
           "/Filter/FlateDecode>>\nstream\n");

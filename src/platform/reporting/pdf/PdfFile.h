@@ -22,8 +22,6 @@ public:
     /// Writes object `id` as a stream compressed with Flate; `dictionary` holds the entries
     /// besides /Length and /Filter, without the enclosing << >>.
     void writeStream(int id, const QByteArray& dictionary, const QByteArray& data);
-    /// Writes a stream whose data is already compressed with Flate (zlib format).
-    void writeCompressedStream(int id, const QByteArray& dictionary, const QByteArray& deflated);
     /// The cross-reference table and trailer. Every reserved object must have been written.
     void finish(int catalog, int info);
 
@@ -37,8 +35,5 @@ private:
     /// Byte offset of each object, by number (0 is the free head of the table).
     std::vector<qint64> m_offsets{0};
 };
-
-/// Data compressed with Flate in the zlib format PDF readers expect.
-QByteArray deflate(const QByteArray& data);
 
 } // namespace korva::pdf

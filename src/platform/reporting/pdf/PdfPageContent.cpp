@@ -153,6 +153,17 @@ void PdfPageContent::restore() {
     m_out.append("Q\n");
 }
 
+void PdfPageContent::clip(const QRectF& mm) {
+    save();
+    appendRect(mm);
+    m_out.append("W n\n");
+}
+
+void PdfPageContent::clipToWidth(const QRectF& box) {
+    // Room above and below for ascenders and descenders: only the width confines.
+    clip(QRectF(box.left(), box.top() - box.height(), box.width(), box.height() * 3));
+}
+
 void PdfPageContent::beginText() {
     if (m_inText)
         return;
@@ -196,12 +207,8 @@ void PdfPageContent::text(const PageItem& item) {
     }
     // A fixed box confines its text to its width; the rare overflow is clipped.
     const bool clipped = item.clip && placed->width > box.width();
-    if (clipped) {
-        save();
-        appendRect(QRectF(item.box.left(), item.box.top() - item.box.height(), item.box.width(),
-                          item.box.height() * 3));
-        m_out.append("W n\n");
-    }
+    if (clipped)
+        clipToWidth(item.box);
     resolved.font->use(placed->glyphs, item.text);
     setFill(item.font->color);
     showGlyphs(*resolved.font, item.font->pointSize, placed->origin / resolved.unitsPerMm,
@@ -251,12 +258,8 @@ void PdfPageContent::shapedText(const PageItem& item, const Face& resolved, cons
     const double width = line.naturalTextWidth();
     const QPointF origin(alignedLeft(item.align, box, width), box.top());
     const bool clipped = item.clip && width > box.width();
-    if (clipped) {
-        save();
-        appendRect(QRectF(item.box.left(), item.box.top() - item.box.height(), item.box.width(),
-                          item.box.height() * 3));
-        m_out.append("W n\n");
-    }
+    if (clipped)
+        clipToWidth(item.box);
     setFill(item.font->color);
     const QList<uint> characters = item.text.toUcs4();
     for (const QGlyphRun& run : layout.glyphRuns()) {
@@ -319,9 +322,7 @@ void PdfPageContent::image(const PageItem& item) {
     const QRectF target =
         imageTarget(item.box, *item.image, item.centre, item.keepAspect, item.stretch);
     const QByteArray name = m_resources.image(*item.image);
-    save();
-    appendRect(item.box);
-    m_out.append("W n\n");
+    clip(item.box);
     const QPointF corner = toPoints(target.bottomLeft());
     for (const double value : {target.width() * pointsPerMm, 0.0, 0.0,
                                target.height() * pointsPerMm, corner.x(), corner.y()}) {
