@@ -4,37 +4,9 @@
 #include "platform/reporting/ReportGenerator.h"
 #include "platform/reporting/TemplateLoader.h"
 
-#include <QGuiApplication>
-
-#include <gtest/gtest.h>
-
 using namespace Qt::StringLiterals;
 
 namespace korva::test {
-
-namespace {
-
-/// Text measurement needs a QGuiApplication; the tests run on the offscreen platform.
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[24] = "korva-reporting-test";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QGuiApplication> m_app;
-};
-
-[[maybe_unused]] const ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
-} // namespace
 
 QString fixture(const QString& name) {
     return QStringLiteral(KORVA_REPORTING_FIXTURES) + u'/' + name;

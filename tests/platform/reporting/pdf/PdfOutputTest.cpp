@@ -1,4 +1,4 @@
-#include "../ReportingTestSupport.h"
+#include "ReportingTestSupport.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/reporting/DeviceRegistry.h"
 #include "platform/reporting/PdfDevice.h"

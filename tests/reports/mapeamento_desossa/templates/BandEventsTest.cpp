@@ -59,7 +59,7 @@ protected:
     }
 
     std::vector<Page> print(const ReportChoices& choices, ChamberDisplay display) {
-        return generatePages(m_report->prepareRun(choices, display));
+        return generate(m_report->prepareRun(choices, display));
     }
 
     void execute(const QString& sql) {

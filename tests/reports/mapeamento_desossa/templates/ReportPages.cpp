@@ -1,9 +1,6 @@
 // Shared helpers of the report's template tests: hand-made rows, pages and their texts.
 #include "ReportPages.h"
 
-#include "platform/reporting/PageCache.h"
-#include "platform/reporting/ReportGenerator.h"
-
 using namespace Qt::StringLiterals;
 
 namespace korva::test {
@@ -58,22 +55,6 @@ MemoryPipeline legendRows(const std::vector<LegendLine>& lines) {
              ReportValue::fromFloat(line.hindWeight + line.foreWeight + line.tipWeight)});
     }
     return rows;
-}
-
-std::vector<Page> generatePages(ReportInstance& report) {
-    PageCache cache;
-    ReportGenerator generator(report, cache);
-    generator.run();
-    return cache.takePages();
-}
-
-QStringList pageTexts(const Page& page) {
-    QStringList texts;
-    page.forEachItem([&texts](const PageItem& item) {
-        if (item.kind == PageItem::Kind::Text && !item.text.isEmpty())
-            texts.append(item.text);
-    });
-    return texts;
 }
 
 QStringList allTexts(const std::vector<Page>& pages) {

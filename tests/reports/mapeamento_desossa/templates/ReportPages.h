@@ -1,6 +1,7 @@
 // Shared helpers of the report's template tests: hand-made rows, pages and their texts.
 #pragma once
 
+#include "ReportingTestSupport.h"
 #include "platform/core/DateTime.h"
 #include "platform/reporting/MemoryPipeline.h"
 #include "platform/reporting/PageModel.h"
@@ -10,16 +11,7 @@
 #include <QStringList>
 
 #include <optional>
-#include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* out) {
-    *out << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace korva::test {
 
@@ -54,11 +46,6 @@ struct LegendLine {
 /// The legend data set of these lines; the all-kinds columns are the sums of the three kinds.
 MemoryPipeline legendRows(const std::vector<LegendLine>& lines);
 
-/// Every page of an output of the report.
-std::vector<Page> generatePages(ReportInstance& report);
-
-/// The non-empty texts of a page in drawing order.
-QStringList pageTexts(const Page& page);
 /// The texts of every page, a page after the other.
 QStringList allTexts(const std::vector<Page>& pages);
 /// The text items of a page with this text.

@@ -66,7 +66,7 @@ public:
         report.band(QString::fromLatin1(which.slaughterHeader)).setVisible(deboningEntryMode);
         report.band(QString::fromLatin1(which.slaughterFooter)).setVisible(deboningEntryMode);
         report.element(QString::fromLatin1(which.legend)).setVisible(!legend.empty());
-        pages = generatePages(report);
+        pages = generate(report);
     }
 
     ReportInstance report;
