@@ -6,7 +6,6 @@
 #include "plantdb/postgresql/PostgresSeeder.h"
 #include "plantdb/sqlite/SqlitePlantConnection.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
-#include "platform/data/Query.h"
 
 #include <QTemporaryDir>
 
@@ -51,14 +50,6 @@ private:
     QString m_path;
 };
 
-void runOn(const QString& uri, const QString& sql) {
-    Connection connection;
-    connection.setDatabase(uri);
-    Query query(connection);
-    query.setText(sql);
-    query.execSql();
-}
-
 class PostgresPlantDatabase final : public PlantDatabase {
 public:
     explicit PostgresPlantDatabase(const QString& superuserUri)
@@ -93,10 +84,11 @@ private:
         Login login;
         login.role = m_database.createRole(user.toLower(), login.password);
         const QString admin = m_database.superuserUriOfDatabase();
-        runOn(admin, u"ALTER ROLE %1 NOINHERIT"_s.arg(login.role));
-        runOn(admin, u"GRANT korva_user TO %1"_s.arg(login.role));
-        runOn(admin, u"INSERT INTO korva.usuario_empresa SELECT upper('%1'), codigo_empresa"
-                     u" FROM korva.usuario_empresa WHERE usuario = '%2'"_s.arg(login.role, key));
+        korva::test::runSql(admin, u"ALTER ROLE %1 NOINHERIT"_s.arg(login.role));
+        korva::test::runSql(admin, u"GRANT korva_user TO %1"_s.arg(login.role));
+        korva::test::runSql(
+            admin, u"INSERT INTO korva.usuario_empresa SELECT upper('%1'), codigo_empresa"
+                   u" FROM korva.usuario_empresa WHERE usuario = '%2'"_s.arg(login.role, key));
         return m_logins.emplace(key, login).first->second;
     }
 

@@ -27,14 +27,6 @@ QString randomPassword() {
         .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
 }
 
-void runOn(const QString& uri, const QString& sql) {
-    Connection connection;
-    connection.setDatabase(uri);
-    Query query(connection);
-    query.setText(sql);
-    query.execSql();
-}
-
 /// `uri` with another database and, when `keepCredentials` is false, without user and
 /// password.
 QString withDatabase(const QString& uri, const QString& database, bool keepCredentials) {
@@ -46,6 +38,14 @@ QString withDatabase(const QString& uri, const QString& database, bool keepCrede
 }
 
 } // namespace
+
+void runSql(const QString& uri, const QString& sql) {
+    Connection connection;
+    connection.setDatabase(uri);
+    Query query(connection);
+    query.setText(sql);
+    query.execSql();
+}
 
 std::optional<QString> postgresSuperuserUri() {
     const QString uri = qEnvironmentVariable("KORVA_TEST_POSTGRES_URI");
@@ -98,7 +98,7 @@ QString PostgresScratchDatabase::createRole(const QString& prefix, QString& pass
 }
 
 void PostgresScratchDatabase::runAsSuperuser(const QString& sql) const {
-    runOn(m_superuserUri, sql);
+    runSql(m_superuserUri, sql);
 }
 
 } // namespace korva::test

@@ -17,6 +17,9 @@ namespace korva::test {
 std::optional<QString> postgresSuperuserUri();
 QString postgresUnavailableReason();
 
+/// Runs one statement on its own connection to `uri`.
+void runSql(const QString& uri, const QString& sql);
+
 /// A new database owned by a new login role, both dropped again on destruction. The role
 /// reaches the database with its own password, given as connection parameters.
 class PostgresScratchDatabase {
