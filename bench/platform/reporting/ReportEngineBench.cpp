@@ -138,6 +138,22 @@ std::shared_ptr<const ReportDesign> design() {
     return loaded;
 }
 
+/// The mapping-like template over `rows` synthetic rows and a short legend.
+class BenchReport {
+public:
+    explicit BenchReport(long rows)
+        : m_rows(rows) {
+        m_report.setPipeline(u"ppBDEPipeline1"_s, &m_rows);
+        m_report.setPipeline(u"ppBDEPipeline2"_s, &m_legend);
+    }
+    ReportInstance& report() { return m_report; }
+
+private:
+    SyntheticRows m_rows;
+    LegendRows m_legend;
+    ReportInstance m_report{design()};
+};
+
 double peakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -148,13 +164,9 @@ void BM_GeneratePageModel(benchmark::State& state) {
     std::size_t pages = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        SyntheticRows rows(state.range(0));
-        LegendRows legend;
-        ReportInstance report(design());
-        report.setPipeline(u"ppBDEPipeline1"_s, &rows);
-        report.setPipeline(u"ppBDEPipeline2"_s, &legend);
+        BenchReport bench(state.range(0));
         PageCache cache;
-        ReportGenerator(report, cache).run();
+        ReportGenerator(bench.report(), cache).run();
         pages = cache.size();
         bytes = cache.memoryUsage();
     }
@@ -173,13 +185,9 @@ void BM_WritePdf(benchmark::State& state) {
     const QString file = QDir::temp().filePath(u"korva-bench-report.pdf"_s);
     int pages = 0;
     for (auto _ : state) {
-        SyntheticRows rows(state.range(0));
-        LegendRows legend;
-        ReportInstance report(design());
-        report.setPipeline(u"ppBDEPipeline1"_s, &rows);
-        report.setPipeline(u"ppBDEPipeline2"_s, &legend);
+        BenchReport bench(state.range(0));
         PdfDevice pdf(file);
-        pages = printReport(report, pdf, {});
+        pages = printReport(bench.report(), pdf, {});
     }
     state.counters["pages"] = pages;
     state.counters["peak_rss_MB"] = peakRssMegabytes();
