@@ -6,7 +6,6 @@ namespace korva::pdf {
 
 namespace {
 
-constexpr double pointsPerMm = 72.0 / 25.4;
 const QSizeF blankPaperMm(210.0, 297.0);
 
 } // namespace

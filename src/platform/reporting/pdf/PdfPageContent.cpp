@@ -16,8 +16,6 @@ namespace korva::pdf {
 
 namespace {
 
-constexpr double pointsPerMm = 72.0 / 25.4;
-constexpr double emUnits = 1000.0;
 /// Kerning smaller than this (thousandths of an em) is not worth an adjustment.
 constexpr double kerningThreshold = 0.01;
 
@@ -223,25 +221,22 @@ void PdfPageContent::showGlyphs(PdfFont& font, double size, QPointF origin,
     setFont(font, size);
     moveTo(toPoints(origin));
     // Readers advance by the font's widths; kerning moves the next glyph by the difference.
-    QByteArray shown("[<");
+    const auto adjustment = [&](qsizetype i) {
+        return font.metrics().advance(glyphs.at(i)) - advances[static_cast<std::size_t>(i)];
+    };
     bool kerned = false;
+    for (qsizetype i = 0; i + 1 < glyphs.size() && !kerned; ++i)
+        kerned = std::abs(adjustment(i)) > kerningThreshold;
+    m_out.append(kerned ? "[<" : "<");
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        appendHex4(shown, glyphs.at(i));
-        const double adjustment =
-            font.metrics().advance(glyphs.at(i)) - advances[static_cast<std::size_t>(i)];
-        if (i + 1 < glyphs.size() && std::abs(adjustment) > kerningThreshold) {
-            kerned = true;
-            shown.append('>');
-            appendNumber(shown, adjustment);
-            shown.append('<');
+        appendHex4(m_out, glyphs.at(i));
+        if (kerned && i + 1 < glyphs.size() && std::abs(adjustment(i)) > kerningThreshold) {
+            m_out.append('>');
+            appendNumber(m_out, adjustment(i));
+            m_out.append('<');
         }
     }
-    if (kerned) {
-        m_out.append(shown + ">]TJ\n");
-    } else {
-        shown[0] = ' ';
-        m_out.append(shown.mid(1) + ">Tj\n");
-    }
+    m_out.append(kerned ? ">]TJ\n" : ">Tj\n");
 }
 
 void PdfPageContent::shapedText(const PageItem& item, const Face& resolved, const QRectF& box) {

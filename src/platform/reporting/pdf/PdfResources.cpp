@@ -1,17 +1,11 @@
 #include "PdfResources.h"
 
 #include "PdfFile.h"
+#include "PdfSyntax.h"
 
 using namespace Qt::StringLiterals;
 
 namespace korva::pdf {
-
-namespace {
-
-/// Design advances read at this size are thousandths of an em, the unit of PDF font widths.
-constexpr double emPixels = 1000.0;
-
-} // namespace
 
 PdfResources::PdfResources(PdfFile& file)
     : m_file(file)
@@ -24,7 +18,7 @@ PdfFont& PdfResources::font(const QRawFont& raw) {
     PdfFont*& found = m_fontsByFace[face];
     if (!found) {
         QRawFont em = raw;
-        em.setPixelSize(emPixels);
+        em.setPixelSize(emUnits);
         m_fonts.push_back(std::make_unique<PdfFont>(m_file, std::move(em),
                                                     "F" + QByteArray::number(m_fonts.size() + 1)));
         found = m_fonts.back().get();

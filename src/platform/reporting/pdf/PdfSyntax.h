@@ -7,6 +7,12 @@
 
 namespace korva::pdf {
 
+/// PDF user space is in points, the page model in millimetres.
+constexpr double pointsPerMm = 72.0 / 25.4;
+/// Fonts are read at this pixel size, so design advances come in thousandths of an em: the unit
+/// of PDF font widths and of TJ adjustments.
+constexpr double emUnits = 1000.0;
+
 /// Appends a number with at most `decimals` decimals (trailing zeros dropped), as PDF content
 /// streams carry thousands of them per page: this skips locale-aware formatting.
 void appendNumber(QByteArray& out, double value, int decimals = 2);
