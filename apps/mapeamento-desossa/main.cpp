@@ -5,7 +5,7 @@
 #include "RenderCommand.h"
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Errors.h"
-#include "platform/reporting/ReportError.h"
+#include "platform/reporting/template/ReportError.h"
 
 #include <QApplication>
 #include <QFileInfo>

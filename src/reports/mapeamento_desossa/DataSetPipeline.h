@@ -1,7 +1,7 @@
 // The report engine's view of a data set: the rows of a client data set as a pipeline.
 #pragma once
 
-#include "platform/reporting/DataPipeline.h"
+#include "platform/reporting/engine/DataPipeline.h"
 
 namespace korva {
 

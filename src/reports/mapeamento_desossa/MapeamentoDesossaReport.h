@@ -3,7 +3,7 @@
 
 #include "ChamberDisplay.h"
 #include "ReportChoices.h"
-#include "platform/reporting/ReportInstance.h"
+#include "platform/reporting/engine/ReportInstance.h"
 
 #include <QString>
 

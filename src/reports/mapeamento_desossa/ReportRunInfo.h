@@ -3,7 +3,7 @@
 
 #include "ChamberDisplay.h"
 #include "ReportChoices.h"
-#include "platform/reporting/RunInfo.h"
+#include "platform/reporting/page/RunInfo.h"
 
 #include <QString>
 

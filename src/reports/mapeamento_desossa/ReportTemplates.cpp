@@ -1,7 +1,7 @@
 // The designs of the deboning mapping report's two templates, compiled in as resources.
 #include "ReportTemplates.h"
 
-#include "platform/reporting/TemplateLoader.h"
+#include "platform/reporting/template/TemplateLoader.h"
 
 // Resources of a static library register only when something refers to them.
 static void registerReportTemplates() {

@@ -1,7 +1,7 @@
 // The designs of the deboning mapping report's two templates, compiled in as resources.
 #pragma once
 
-#include "platform/reporting/TemplateModel.h"
+#include "platform/reporting/template/TemplateModel.h"
 
 #include <memory>
 

@@ -7,9 +7,9 @@
 #include "forms/TCF_Print_Form7.h"
 #include "forms/TNumEdit.h"
 #include "platform/core/FormatSettings.h"
-#include "platform/reporting/PrintReport.h"
-#include "platform/reporting/ReportError.h"
-#include "platform/reporting/archive/PageArchiveWriter.h"
+#include "platform/reporting/devices/archive/PageArchiveWriter.h"
+#include "platform/reporting/engine/PrintReport.h"
+#include "platform/reporting/template/ReportError.h"
 #include "platform/reporting/viewer/PageViewer.h"
 #include "platform/reporting/viewer/ReportPageSource.h"
 

@@ -1,6 +1,6 @@
 #include "ArchivePageSource.h"
 
-#include "platform/reporting/archive/PageArchiveReader.h"
+#include "platform/reporting/devices/archive/PageArchiveReader.h"
 
 namespace korva {
 

@@ -1,7 +1,7 @@
 #include "PageImage.h"
 
-#include "platform/reporting/PageModel.h"
-#include "platform/reporting/PagePainter.h"
+#include "platform/reporting/page/PageModel.h"
+#include "platform/reporting/page/PagePainter.h"
 
 #include <QPainter>
 

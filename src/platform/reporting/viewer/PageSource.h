@@ -1,8 +1,8 @@
 // Where the pages a viewer shows come from: a report generated step by step, or an archive.
 #pragma once
 
-#include "platform/reporting/PageSink.h"
-#include "platform/reporting/RunInfo.h"
+#include "platform/reporting/page/PageSink.h"
+#include "platform/reporting/page/RunInfo.h"
 
 namespace korva {
 

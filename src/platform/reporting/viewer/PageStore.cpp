@@ -1,7 +1,7 @@
 #include "PageStore.h"
 
-#include "platform/reporting/ReportError.h"
-#include "platform/reporting/archive/ArchiveCodec.h"
+#include "platform/reporting/devices/archive/ArchiveCodec.h"
+#include "platform/reporting/template/ReportError.h"
 
 #include <QDir>
 

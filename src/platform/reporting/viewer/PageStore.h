@@ -1,7 +1,7 @@
 // The viewer's page cache: every page of a report by position, in bounded memory.
 #pragma once
 
-#include "platform/reporting/PageSink.h"
+#include "platform/reporting/page/PageSink.h"
 
 #include <QTemporaryFile>
 

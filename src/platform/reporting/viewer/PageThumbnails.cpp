@@ -3,8 +3,8 @@
 #include "PageImage.h"
 #include "PageStore.h"
 #include "PageViewer.h"
-#include "platform/reporting/PageModel.h"
-#include "platform/reporting/ReportError.h"
+#include "platform/reporting/page/PageModel.h"
+#include "platform/reporting/template/ReportError.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -4,7 +4,7 @@
 #include "PageStore.h"
 #include "PrintPages.h"
 #include "SlicedGenerator.h"
-#include "platform/reporting/ReportError.h"
+#include "platform/reporting/template/ReportError.h"
 
 #include <QPainter>
 #include <QPrintDialog>

@@ -1,7 +1,7 @@
 #include "PrintPages.h"
 
 #include "PageStore.h"
-#include "platform/reporting/print/PrinterDevice.h"
+#include "platform/reporting/devices/print/PrinterDevice.h"
 
 namespace korva {
 

@@ -1,7 +1,7 @@
 // Printing pages the viewer already holds, without generating the report again.
 #pragma once
 
-#include "platform/reporting/RunInfo.h"
+#include "platform/reporting/page/RunInfo.h"
 
 class QPrinter;
 

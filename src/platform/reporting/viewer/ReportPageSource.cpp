@@ -1,7 +1,7 @@
 #include "ReportPageSource.h"
 
-#include "platform/reporting/ReportGenerator.h"
-#include "platform/reporting/ReportInstance.h"
+#include "platform/reporting/engine/ReportGenerator.h"
+#include "platform/reporting/engine/ReportInstance.h"
 
 namespace korva {
 

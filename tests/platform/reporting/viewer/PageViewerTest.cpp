@@ -2,9 +2,9 @@
 
 #include "PreviewFixture.h"
 #include "platform/core/FormatSettings.h"
-#include "platform/reporting/PrintReport.h"
-#include "platform/reporting/ReportError.h"
-#include "platform/reporting/archive/PageArchiveWriter.h"
+#include "platform/reporting/devices/archive/PageArchiveWriter.h"
+#include "platform/reporting/engine/PrintReport.h"
+#include "platform/reporting/template/ReportError.h"
 #include "platform/reporting/viewer/ArchivePageSource.h"
 #include "platform/reporting/viewer/PageStore.h"
 #include "platform/reporting/viewer/PageThumbnails.h"

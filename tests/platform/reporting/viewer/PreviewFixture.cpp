@@ -1,6 +1,6 @@
 #include "PreviewFixture.h"
 
-#include "platform/reporting/TemplateLoader.h"
+#include "platform/reporting/template/TemplateLoader.h"
 
 using namespace Qt::StringLiterals;
 

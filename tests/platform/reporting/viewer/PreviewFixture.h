@@ -1,8 +1,8 @@
 // A small report for the viewer's tests and benchmarks: pieces in lots, about seventy a page.
 #pragma once
 
-#include "platform/reporting/MemoryPipeline.h"
-#include "platform/reporting/ReportInstance.h"
+#include "platform/reporting/engine/MemoryPipeline.h"
+#include "platform/reporting/engine/ReportInstance.h"
 
 #include <QString>
 

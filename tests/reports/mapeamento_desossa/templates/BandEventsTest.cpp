@@ -2,6 +2,7 @@
 // emission date, the chosen family and market, the legend's visibility and the logo.
 #include "PlantTestDatabase.h"
 #include "ReportPages.h"
+#include "ReportRows.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
 #include "reports/mapeamento_desossa/MapeamentoDesossaData.h"

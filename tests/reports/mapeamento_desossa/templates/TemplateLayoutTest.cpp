@@ -1,6 +1,7 @@
 // The two report templates and their legend laid out from hand-made rows: groups, totals,
 // page breaks and the legend, and the twin templates printing the same report.
 #include "ReportPages.h"
+#include "ReportRows.h"
 #include "platform/core/FormatSettings.h"
 #include "reports/mapeamento_desossa/ReportTemplates.h"
 

@@ -1,0 +1,29 @@
+// The records of the page archive format (see README.md beside this file).
+#pragma once
+
+#include "platform/reporting/page/PageModel.h"
+#include "platform/reporting/page/RunInfo.h"
+
+#include <QDataStream>
+
+namespace korva::archive {
+
+inline constexpr char magic[8] = {'K', 'O', 'R', 'V', 'A', 'P', 'G', 'S'};
+inline constexpr quint16 formatVersion = 1;
+
+enum class Record : quint8 { Run = 1, Font = 2, Image = 3, Stamp = 4, Page = 5, End = 6 };
+
+/// Every stream of the format uses these settings, whatever the Qt default.
+void prepare(QDataStream& stream);
+
+void writeRun(QDataStream& out, const RunInfo& info);
+RunInfo readRun(QDataStream& in);
+void writeFont(QDataStream& out, const FontDescription& font);
+FontDescription readFont(QDataStream& in);
+void writeStamp(QDataStream& out, const Stamp& stamp);
+Stamp readStamp(QDataStream& in);
+void writePage(QDataStream& out, const Page& page);
+/// Reads a page whose stamps are in `stamps`.
+Page readPage(QDataStream& in, std::shared_ptr<const StampTable> stamps);
+
+} // namespace korva::archive

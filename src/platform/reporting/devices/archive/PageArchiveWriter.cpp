@@ -1,0 +1,92 @@
+#include "PageArchiveWriter.h"
+
+#include "ArchiveCodec.h"
+#include "platform/reporting/template/ReportError.h"
+
+#include <QBuffer>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+template <typename Write> QByteArray encode(Write write) {
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    archive::prepare(out);
+    write(out);
+    return payload;
+}
+
+} // namespace
+
+PageArchiveWriter::PageArchiveWriter(QString fileName)
+    : m_fileName(std::move(fileName)) {}
+
+PageArchiveWriter::~PageArchiveWriter() = default;
+
+void PageArchiveWriter::begin(const RunInfo& info) {
+    m_file = std::make_unique<QSaveFile>(m_fileName);
+    if (!m_file->open(QIODevice::WriteOnly))
+        throw ReportError(
+            u"Cannot write the page archive \"%1\": %2"_s.arg(m_fileName, m_file->errorString()));
+    m_out.setDevice(m_file.get());
+    archive::prepare(m_out);
+    m_out.writeRawData(archive::magic, sizeof(archive::magic));
+    m_out << archive::formatVersion;
+    writeRecord(static_cast<quint8>(archive::Record::Run),
+                encode([&](QDataStream& out) { archive::writeRun(out, info); }));
+    m_table = nullptr;
+    m_fonts = m_images = m_stamps = 0;
+    m_pages = 0;
+}
+
+void PageArchiveWriter::writeRecord(quint8 type, const QByteArray& payload) {
+    m_out << type << static_cast<quint32>(payload.size());
+    m_out.writeRawData(payload.constData(), static_cast<int>(payload.size()));
+}
+
+void PageArchiveWriter::writeNewStamps(const StampTable& stamps) {
+    if (m_table && m_table != &stamps)
+        throw ReportError(u"The pages of one archive must come from one report."_s);
+    m_table = &stamps;
+    for (; m_fonts < stamps.fontCount(); ++m_fonts) {
+        writeRecord(static_cast<quint8>(archive::Record::Font), encode([&](QDataStream& out) {
+                        archive::writeFont(out, stamps.font(static_cast<std::uint16_t>(m_fonts)));
+                    }));
+    }
+    for (; m_images < stamps.imageCount(); ++m_images) {
+        writeRecord(static_cast<quint8>(archive::Record::Image), encode([&](QDataStream& out) {
+                        QByteArray png;
+                        QBuffer buffer(&png);
+                        buffer.open(QIODevice::WriteOnly);
+                        stamps.image(static_cast<std::uint32_t>(m_images)).save(&buffer, "PNG");
+                        out << png;
+                    }));
+    }
+    for (; m_stamps < stamps.stampCount(); ++m_stamps) {
+        writeRecord(static_cast<quint8>(archive::Record::Stamp), encode([&](QDataStream& out) {
+                        archive::writeStamp(out,
+                                            stamps.stamp(static_cast<std::uint32_t>(m_stamps)));
+                    }));
+    }
+}
+
+void PageArchiveWriter::addPage(Page page) {
+    writeNewStamps(page.stamps());
+    writeRecord(static_cast<quint8>(archive::Record::Page),
+                encode([&](QDataStream& out) { archive::writePage(out, page); }));
+    ++m_pages;
+}
+
+void PageArchiveWriter::finish() {
+    writeRecord(static_cast<quint8>(archive::Record::End),
+                encode([&](QDataStream& out) { out << m_pages; }));
+    if (m_out.status() != QDataStream::Ok || !m_file->commit())
+        throw ReportError(
+            u"Cannot write the page archive \"%1\": %2"_s.arg(m_fileName, m_file->errorString()));
+    m_file.reset();
+}
+
+} // namespace korva

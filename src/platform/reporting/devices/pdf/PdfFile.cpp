@@ -1,0 +1,77 @@
+#include "PdfFile.h"
+
+#include "platform/reporting/template/ReportError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korva::pdf {
+
+namespace {
+
+/// Speed matters more than the last percent of size: reports run to thousands of pages.
+constexpr int compressionLevel = 4;
+constexpr qint64 unwritten = -1;
+
+/// Data compressed with Flate in the zlib format PDF readers expect.
+QByteArray deflate(const QByteArray& data) {
+    // qCompress puts the uncompressed length in four bytes before the zlib stream.
+    return qCompress(data, compressionLevel).mid(4);
+}
+
+} // namespace
+
+PdfFile::PdfFile(QIODevice& device, QString fileName)
+    : m_device(device)
+    , m_fileName(std::move(fileName)) {
+    // The binary comment tells transfer programs the file is not plain text.
+    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+int PdfFile::reserve() {
+    m_offsets.push_back(unwritten);
+    return static_cast<int>(m_offsets.size() - 1);
+}
+
+void PdfFile::beginObject(int id) {
+    m_offsets.at(static_cast<std::size_t>(id)) = m_offset;
+    write(QByteArray::number(id) + " 0 obj\n");
+}
+
+void PdfFile::writeObject(int id, const QByteArray& body) {
+    beginObject(id);
+    write(body + "\nendobj\n");
+}
+
+void PdfFile::writeStream(int id, const QByteArray& dictionary, const QByteArray& data) {
+    const QByteArray deflated = deflate(data);
+    beginObject(id);
+    write("<<" + dictionary + "/Length " + QByteArray::number(deflated.size()) +
+          "/Filter/FlateDecode>>\nstream\n");
+    write(deflated);
+    write("\nendstream\nendobj\n");
+}
+
+void PdfFile::finish(int catalog, int info) {
+    const qint64 table = m_offset;
+    QByteArray xref = "xref\n0 " + QByteArray::number(m_offsets.size()) + "\n";
+    xref.append("0000000000 65535 f\r\n");
+    for (std::size_t id = 1; id < m_offsets.size(); ++id) {
+        if (m_offsets[id] == unwritten)
+            throw ReportError(
+                u"PDF object %1 of \"%2\" was never written."_s.arg(id).arg(m_fileName));
+        xref.append(QByteArray::number(m_offsets[id]).rightJustified(10, '0') + " 00000 n\r\n");
+    }
+    write(xref);
+    write("trailer\n<</Size " + QByteArray::number(m_offsets.size()) + "/Root " +
+          QByteArray::number(catalog) + " 0 R/Info " + QByteArray::number(info) +
+          " 0 R>>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n");
+}
+
+void PdfFile::write(const QByteArray& bytes) {
+    if (m_device.write(bytes) != bytes.size())
+        throw ReportError(
+            u"Cannot write the PDF file \"%1\": %2"_s.arg(m_fileName, m_device.errorString()));
+    m_offset += bytes.size();
+}
+
+} // namespace korva::pdf

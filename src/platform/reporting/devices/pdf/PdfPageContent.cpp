@@ -1,0 +1,331 @@
+#include "PdfPageContent.h"
+
+#include "PdfFont.h"
+#include "PdfResources.h"
+#include "PdfSyntax.h"
+#include "platform/reporting/page/FontResolver.h"
+#include "platform/reporting/page/GlyphMetrics.h"
+#include "platform/reporting/page/PagePainter.h"
+
+#include <QGlyphRun>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace korva::pdf {
+
+namespace {
+
+/// Kerning smaller than this (thousandths of an em) is not worth an adjustment.
+constexpr double kerningThreshold = 0.01;
+
+qint64 hundredths(double value) {
+    return std::llround(value * 100.0);
+}
+
+} // namespace
+
+PdfPageContent::PdfPageContent(PdfResources& resources)
+    : m_resources(resources) {}
+
+QByteArray PdfPageContent::render(const Page& page) {
+    m_out.clear();
+    m_out.reserve(64 * 1024);
+    m_pageHeight = page.paperMm().height() * pointsPerMm;
+    // A new content stream starts from the default graphics state.
+    m_state = State{};
+    m_inText = false;
+    m_inLines = false;
+    page.forEachItem([&](const PageItem& item) {
+        if (item.kind != PageItem::Kind::Text)
+            endText();
+        if (item.kind != PageItem::Kind::Line)
+            endLines();
+        switch (item.kind) {
+        case PageItem::Kind::Rect:
+            rect(item);
+            break;
+        case PageItem::Kind::Line:
+            line(item);
+            break;
+        case PageItem::Kind::Image:
+            image(item);
+            break;
+        case PageItem::Kind::Text:
+            text(item);
+            break;
+        }
+    });
+    endText();
+    endLines();
+    return m_out;
+}
+
+const PdfPageContent::Face& PdfPageContent::face(const FontDescription& fontDescription) {
+    auto found = m_faces.find(&fontDescription);
+    if (found == m_faces.end()) {
+        Face resolved;
+        resolved.shaping = resolveFont(fontDescription);
+        resolved.shaping.setPixelSize(static_cast<int>(emUnits));
+        const QRawFont raw = QRawFont::fromFont(resolved.shaping);
+        if (raw.isValid())
+            resolved.font = &m_resources.font(raw);
+        resolved.unitsPerMm = emUnits / (fontDescription.pointSize / pointsPerMm);
+        found = m_faces.insert(&fontDescription, resolved);
+    }
+    return *found;
+}
+
+QPointF PdfPageContent::toPoints(QPointF mm) const {
+    return QPointF(mm.x() * pointsPerMm, m_pageHeight - mm.y() * pointsPerMm);
+}
+
+void PdfPageContent::appendPoint(QPointF mm) {
+    const QPointF point = toPoints(mm);
+    appendNumber(m_out, point.x());
+    m_out.append(' ');
+    appendNumber(m_out, point.y());
+    m_out.append(' ');
+}
+
+void PdfPageContent::appendRect(const QRectF& mm) {
+    appendPoint(mm.bottomLeft());
+    appendNumber(m_out, mm.width() * pointsPerMm);
+    m_out.append(' ');
+    appendNumber(m_out, mm.height() * pointsPerMm);
+    m_out.append(" re ");
+}
+
+void PdfPageContent::appendColour(const QColor& colour) {
+    for (const float component : {colour.redF(), colour.greenF(), colour.blueF()}) {
+        appendNumber(m_out, component, 3);
+        m_out.append(' ');
+    }
+}
+
+void PdfPageContent::setFill(const QColor& colour) {
+    if (m_state.fill == colour)
+        return;
+    m_state.fill = colour;
+    appendColour(colour);
+    m_out.append("rg\n");
+}
+
+void PdfPageContent::setStroke(const QColor& colour) {
+    if (m_state.stroke == colour)
+        return;
+    m_state.stroke = colour;
+    appendColour(colour);
+    m_out.append("RG\n");
+}
+
+void PdfPageContent::setLineWidth(double width) {
+    if (m_state.lineWidth == width)
+        return;
+    m_state.lineWidth = width;
+    appendNumber(m_out, width, 3);
+    m_out.append(" w\n");
+}
+
+void PdfPageContent::setFont(const PdfFont& font, double size) {
+    if (m_state.font == &font && m_state.fontSize == size)
+        return;
+    m_state.font = &font;
+    m_state.fontSize = size;
+    m_out.append('/' + font.resourceName() + ' ');
+    appendNumber(m_out, size, 3);
+    m_out.append(" Tf\n");
+}
+
+void PdfPageContent::save() {
+    endText();
+    endLines();
+    m_saved = m_state;
+    m_out.append("q\n");
+}
+
+void PdfPageContent::restore() {
+    endText();
+    endLines();
+    m_state = m_saved;
+    m_out.append("Q\n");
+}
+
+void PdfPageContent::clip(const QRectF& mm) {
+    save();
+    appendRect(mm);
+    m_out.append("W n\n");
+}
+
+void PdfPageContent::clipToWidth(const QRectF& box) {
+    // Room above and below for ascenders and descenders: only the width confines.
+    clip(QRectF(box.left(), box.top() - box.height(), box.width(), box.height() * 3));
+}
+
+void PdfPageContent::beginText() {
+    if (m_inText)
+        return;
+    m_inText = true;
+    m_lineX = 0;
+    m_lineY = 0;
+    m_out.append("BT\n");
+}
+
+void PdfPageContent::endText() {
+    if (!m_inText)
+        return;
+    m_inText = false;
+    m_out.append("ET\n");
+}
+
+void PdfPageContent::moveTo(QPointF point) {
+    // Relative moves, in the hundredths actually written, so rounding never accumulates.
+    const qint64 x = hundredths(point.x());
+    const qint64 y = hundredths(point.y());
+    appendNumber(m_out, static_cast<double>(x - m_lineX) / 100.0);
+    m_out.append(' ');
+    appendNumber(m_out, static_cast<double>(y - m_lineY) / 100.0);
+    m_out.append(" Td");
+    m_lineX = x;
+    m_lineY = y;
+}
+
+void PdfPageContent::text(const PageItem& item) {
+    if (item.text.isEmpty())
+        return;
+    const Face& resolved = face(*item.font);
+    const QRectF box(item.box.left() * resolved.unitsPerMm, item.box.top() * resolved.unitsPerMm,
+                     item.box.width() * resolved.unitsPerMm,
+                     item.box.height() * resolved.unitsPerMm);
+    const std::optional<PlacedGlyphs> placed =
+        resolved.font ? resolved.font->metrics().place(item.text, item.align, box) : std::nullopt;
+    if (!placed) {
+        shapedText(item, resolved, box);
+        return;
+    }
+    // A fixed box confines its text to its width; the rare overflow is clipped.
+    const bool clipped = item.clip && placed->width > box.width();
+    if (clipped)
+        clipToWidth(item.box);
+    resolved.font->use(placed->glyphs, item.text);
+    setFill(item.font->color);
+    showGlyphs(*resolved.font, item.font->pointSize, placed->origin / resolved.unitsPerMm,
+               placed->glyphs, placed->advances);
+    if (clipped)
+        restore();
+}
+
+void PdfPageContent::showGlyphs(PdfFont& font, double size, QPointF origin,
+                                const QList<quint32>& glyphs, const std::vector<double>& advances) {
+    beginText();
+    setFont(font, size);
+    moveTo(toPoints(origin));
+    // Readers advance by the font's widths; kerning moves the next glyph by the difference.
+    const auto adjustment = [&](qsizetype i) {
+        return font.metrics().advance(glyphs.at(i)) - advances[static_cast<std::size_t>(i)];
+    };
+    bool kerned = false;
+    for (qsizetype i = 0; i + 1 < glyphs.size() && !kerned; ++i)
+        kerned = std::abs(adjustment(i)) > kerningThreshold;
+    m_out.append(kerned ? "[<" : "<");
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        appendHex4(m_out, glyphs.at(i));
+        if (kerned && i + 1 < glyphs.size() && std::abs(adjustment(i)) > kerningThreshold) {
+            m_out.append('>');
+            appendNumber(m_out, adjustment(i));
+            m_out.append('<');
+        }
+    }
+    m_out.append(kerned ? ">]TJ\n" : ">Tj\n");
+}
+
+void PdfPageContent::shapedText(const PageItem& item, const Face& resolved, const QRectF& box) {
+    // Text with characters the font lacks: shaping picks fallback fonts, run by run.
+    QTextLayout layout(item.text, resolved.shaping);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    const double width = line.naturalTextWidth();
+    const QPointF origin(alignedLeft(item.align, box, width), box.top());
+    const bool clipped = item.clip && width > box.width();
+    if (clipped)
+        clipToWidth(item.box);
+    setFill(item.font->color);
+    const QList<uint> characters = item.text.toUcs4();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        PdfFont& font = m_resources.font(run.rawFont());
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (const uint character : characters) {
+            const char32_t codePoint = character;
+            const QList<quint32> own =
+                run.rawFont().glyphIndexesForString(QString::fromUcs4(&codePoint, 1));
+            if (!own.isEmpty() && own.first() != 0 && glyphs.contains(own.first()))
+                font.use(own.first(), codePoint);
+        }
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            font.use(glyphs.at(i), 0);
+            const QPointF at = (origin + positions.at(i)) / resolved.unitsPerMm;
+            showGlyphs(font, item.font->pointSize, at, {glyphs.at(i)}, {0.0});
+        }
+    }
+    if (clipped)
+        restore();
+}
+
+void PdfPageContent::rect(const PageItem& item) {
+    if (item.fill) {
+        setFill(*item.fill);
+        appendRect(item.box);
+        m_out.append("f\n");
+    }
+    if (item.stroke) {
+        setStroke(*item.stroke);
+        setLineWidth(item.pen * pointsPerMm);
+        appendRect(item.box);
+        m_out.append("S\n");
+    }
+}
+
+void PdfPageContent::line(const PageItem& item) {
+    const QColor colour = item.stroke.value_or(Qt::black);
+    const double width = item.pen * pointsPerMm;
+    if (m_inLines && (m_state.stroke != colour || m_state.lineWidth != width))
+        endLines();
+    setStroke(colour);
+    setLineWidth(width);
+    m_inLines = true;
+    appendPoint(item.box.topLeft());
+    m_out.append("m ");
+    appendPoint(item.box.bottomRight());
+    m_out.append("l\n");
+}
+
+void PdfPageContent::endLines() {
+    if (!m_inLines)
+        return;
+    m_inLines = false;
+    m_out.append("S\n");
+}
+
+void PdfPageContent::image(const PageItem& item) {
+    const QRectF target =
+        imageTarget(item.box, *item.image, item.centre, item.keepAspect, item.stretch);
+    const QByteArray name = m_resources.image(*item.image);
+    clip(item.box);
+    const QPointF corner = toPoints(target.bottomLeft());
+    for (const double value : {target.width() * pointsPerMm, 0.0, 0.0,
+                               target.height() * pointsPerMm, corner.x(), corner.y()}) {
+        appendNumber(m_out, value, 3);
+        m_out.append(' ');
+    }
+    m_out.append("cm /" + name + " Do\n");
+    restore();
+}
+
+} // namespace korva::pdf

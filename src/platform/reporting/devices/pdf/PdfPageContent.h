@@ -1,0 +1,86 @@
+// The content stream of one page: the page model's drawings as PDF operators.
+#pragma once
+
+#include "platform/reporting/page/PageModel.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QRawFont>
+
+#include <vector>
+
+namespace korva::pdf {
+
+class PdfFont;
+class PdfResources;
+
+/// Turns pages into PDF content streams, in points with the origin at the paper's bottom-left.
+/// Texts are placed glyph by glyph from the fonts' design advances, as the other devices
+/// place them, and neighbouring texts share one text object.
+class PdfPageContent {
+public:
+    explicit PdfPageContent(PdfResources& resources);
+
+    QByteArray render(const Page& page);
+
+private:
+    /// A template font as drawn: its face, the font that shapes text the face cannot show, and
+    /// the scale from the face's units (thousandths of an em) to millimetres.
+    struct Face {
+        QFont shaping;
+        PdfFont* font = nullptr;
+        double unitsPerMm = 1.0;
+    };
+    /// What the graphics state holds, so that operators are written only on a change.
+    struct State {
+        QColor fill;
+        QColor stroke;
+        double lineWidth = -1.0;
+        const PdfFont* font = nullptr;
+        double fontSize = 0.0;
+    };
+
+    const Face& face(const FontDescription& fontDescription);
+    void text(const PageItem& item);
+    void shapedText(const PageItem& item, const Face& face, const QRectF& box);
+    void showGlyphs(PdfFont& font, double size, QPointF origin, const QList<quint32>& glyphs,
+                    const std::vector<double>& advances);
+    void rect(const PageItem& item);
+    void line(const PageItem& item);
+    void image(const PageItem& item);
+
+    void beginText();
+    void endText();
+    void endLines();
+    void save();
+    void restore();
+    /// Saves the state and confines drawing to a box; restore() ends it.
+    void clip(const QRectF& mm);
+    /// The same for a text box's width.
+    void clipToWidth(const QRectF& box);
+    void moveTo(QPointF point);
+    void setFont(const PdfFont& font, double size);
+    void setFill(const QColor& colour);
+    void setStroke(const QColor& colour);
+    void setLineWidth(double width);
+    void appendColour(const QColor& colour);
+    void appendPoint(QPointF mm);
+    void appendRect(const QRectF& mm);
+    QPointF toPoints(QPointF mm) const;
+
+    PdfResources& m_resources;
+    QHash<const FontDescription*, Face> m_faces;
+    QByteArray m_out;
+    double m_pageHeight = 0.0;
+    State m_state;
+    State m_saved;
+    bool m_inText = false;
+    bool m_inLines = false;
+    /// Start of the current text line in hundredths of a point, as written.
+    qint64 m_lineX = 0;
+    qint64 m_lineY = 0;
+};
+
+} // namespace korva::pdf

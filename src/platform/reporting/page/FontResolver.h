@@ -1,0 +1,39 @@
+// Template fonts as real fonts: family substitution and text measurement in millimetres.
+#pragma once
+
+#include "platform/reporting/template/TemplateModel.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace korva {
+
+/// The installed family that stands in for a template's family ("Arial" prints in
+/// "Liberation Sans", which has the same metrics); other families are kept.
+QString resolveFontFamily(const QString& family);
+
+/// A QFont for a template font at its point size (no hinting, so widths scale exactly).
+QFont resolveFont(const FontDescription& fontDescription);
+
+/// Measures text with the real metrics of the resolved fonts. Font database access needs a
+/// QGuiApplication (the offscreen platform will do); without one the constructor throws.
+class TextMeasure {
+public:
+    TextMeasure();
+    ~TextMeasure();
+    /// Advance width of text in mm, fonts cached by the caller's index.
+    double widthMm(std::size_t fontIndex, const FontDescription& fontDescription, QStringView text);
+
+private:
+    struct Cached {
+        std::unique_ptr<QFontMetricsF> metrics;
+        double mmPerUnit = 0.0;
+    };
+    std::vector<Cached> m_cache;
+};
+
+} // namespace korva

@@ -1,0 +1,58 @@
+// Where the glyphs of a report text go in its box, shared by every device that draws text.
+#pragma once
+
+#include "platform/reporting/template/TemplateModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QRectF>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace korva {
+
+/// A text laid out on one line with a raw font, in the units of the font's pixel size.
+struct PlacedGlyphs {
+    QList<quint32> glyphs;
+    /// Advance of each glyph, kerning included.
+    std::vector<double> advances;
+    double width = 0.0;
+    /// Pen position of the first glyph, on the baseline.
+    QPointF origin;
+};
+
+/// The left edge of a text of `width` aligned in `box`.
+double alignedLeft(TextAlign align, const QRectF& box, double width);
+
+/// A raw font's design advances and pair kerning, looked up once per glyph and per pair: asking
+/// the font for them glyph by glyph is what drawing many short texts would spend its time on.
+class GlyphMetrics {
+public:
+    GlyphMetrics() = default;
+    explicit GlyphMetrics(QRawFont raw);
+
+    const QRawFont& raw() const { return m_raw; }
+    /// Design advance at the font's pixel size.
+    double advance(quint32 glyph);
+    /// What kerning adds to the advance of `left` when `right` follows.
+    double kerning(quint32 left, quint32 right);
+
+    /// Places text aligned in box (same units as the font's pixel size), baseline at the box's
+    /// top plus the font's ascent. Nothing when the font lacks a glyph for some character: such
+    /// text needs shaping with font fallback.
+    std::optional<PlacedGlyphs> place(const QString& text, TextAlign align, const QRectF& box);
+
+private:
+    QRawFont m_raw;
+    double m_ascent = 0.0;
+    /// Advances by glyph id; negative: not looked up yet.
+    std::vector<double> m_advances;
+    /// Kerning by pair of glyph ids (left in the high half).
+    QHash<quint32, double> m_kerning;
+};
+
+} // namespace korva

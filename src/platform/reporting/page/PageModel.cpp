@@ -1,0 +1,166 @@
+#include "PageModel.h"
+
+#include "platform/reporting/template/ReportError.h"
+
+#include <limits>
+
+namespace korva {
+
+Page::Page(std::shared_ptr<const StampTable> stamps, QSizeF paperMm, int number)
+    : m_stamps(std::move(stamps))
+    , m_paperMm(paperMm)
+    , m_number(number) {}
+
+void Page::place(std::uint32_t stamp, HundredthsOfMm y) {
+    m_placements.push_back({stamp, y, static_cast<std::uint32_t>(m_slots.size())});
+}
+
+void Page::addSlot(QStringView text, std::uint16_t width) {
+    const auto offset = static_cast<std::uint32_t>(m_text.size());
+    if (!text.isEmpty()) {
+        // Most report text is ASCII: copy it byte for byte and convert only the rest.
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            const qsizetype start = m_text.size();
+            m_text.resize(start + text.size());
+            char* out = m_text.data() + start;
+            for (QChar c : text)
+                *out++ = static_cast<char>(c.unicode());
+        } else {
+            m_text.append(text.toUtf8());
+        }
+    }
+    const auto length = static_cast<std::size_t>(m_text.size()) - offset;
+    if (length > std::numeric_limits<std::uint16_t>::max())
+        throw ReportError(QStringLiteral("A text of a report is longer than 65535 bytes."));
+    m_slots.push_back({offset, static_cast<std::uint16_t>(length), width});
+}
+
+void Page::squeeze() {
+    m_placements.shrink_to_fit();
+    m_slots.shrink_to_fit();
+    m_text.squeeze();
+}
+
+namespace {
+
+PageItem resolveItem(const StampItem& item, const StampTable& stamps, HundredthsOfMm bandY) {
+    PageItem out;
+    const double x = toMillimetres(item.x);
+    const double y = toMillimetres(bandY + item.y);
+    out.box = QRectF(x, y, toMillimetres(item.width), toMillimetres(item.height));
+    out.pen = toMillimetres(item.pen);
+    switch (item.kind) {
+    case StampItem::Kind::Rect:
+        out.kind = PageItem::Kind::Rect;
+        if (item.fill.isValid())
+            out.fill = item.fill;
+        if (item.stroke.isValid())
+            out.stroke = item.stroke;
+        break;
+    case StampItem::Kind::Line:
+        out.kind = PageItem::Kind::Line;
+        out.stroke = item.stroke;
+        break;
+    case StampItem::Kind::Image:
+        out.kind = PageItem::Kind::Image;
+        out.image = &stamps.image(item.image);
+        out.centre = item.centre;
+        out.keepAspect = item.keepAspect;
+        out.stretch = item.stretch;
+        break;
+    case StampItem::Kind::Text:
+    case StampItem::Kind::Slot:
+        out.kind = PageItem::Kind::Text;
+        out.text = item.text;
+        out.font = &stamps.font(item.font);
+        out.align = item.align;
+        out.clip = item.clip;
+        break;
+    }
+    return out;
+}
+
+/// Moves a fit box to the width of its text, keeping the edge its alignment anchors.
+void fitBox(PageItem& item, HundredthsOfMm width) {
+    const double oldWidth = item.box.width();
+    const double newWidth = toMillimetres(width);
+    if (item.align == TextAlign::Right)
+        item.box.moveLeft(item.box.left() + oldWidth - newWidth);
+    else if (item.align == TextAlign::Centre)
+        item.box.moveLeft(item.box.left() + (oldWidth - newWidth) / 2.0);
+    item.box.setWidth(newWidth);
+}
+
+} // namespace
+
+void Page::forEachItem(const std::function<void(const PageItem&)>& visit) const {
+    for (const Placement& placement : m_placements) {
+        const Stamp& stamp = m_stamps->stamp(placement.stamp);
+        std::uint32_t slot = placement.firstSlot;
+        for (const StampItem& item : stamp.items) {
+            PageItem resolved = resolveItem(item, *m_stamps, placement.y);
+            if (item.kind == StampItem::Kind::Slot) {
+                const SlotText& text = m_slots[slot++];
+                resolved.text = QString::fromUtf8(m_text.constData() + text.offset, text.length);
+                if (text.width != SlotText::designedWidth)
+                    fitBox(resolved, text.width);
+            }
+            visit(resolved);
+        }
+    }
+}
+
+std::vector<PageItem> Page::items() const {
+    std::vector<PageItem> result;
+    forEachItem([&result](const PageItem& item) { result.push_back(item); });
+    return result;
+}
+
+std::size_t Page::memoryUsage() const {
+    return sizeof(Page) + m_placements.capacity() * sizeof(Placement) +
+           m_slots.capacity() * sizeof(SlotText) + static_cast<std::size_t>(m_text.capacity());
+}
+
+Page Page::fromParts(std::shared_ptr<const StampTable> stamps, QSizeF paperMm, int number,
+                     std::vector<Placement> placements, std::vector<SlotText> slots,
+                     QByteArray text) {
+    Page page(std::move(stamps), paperMm, number);
+    page.m_placements = std::move(placements);
+    page.m_slots = std::move(slots);
+    page.m_text = std::move(text);
+    return page;
+}
+
+namespace {
+
+bool sameItem(const PageItem& a, const PageItem& b) {
+    const bool sameFont =
+        (a.font == nullptr) == (b.font == nullptr) && (a.font == nullptr || *a.font == *b.font);
+    const bool sameImage = (a.image == nullptr) == (b.image == nullptr) &&
+                           (a.image == nullptr || *a.image == *b.image);
+    return a.kind == b.kind && a.box == b.box && a.text == b.text && sameFont &&
+           a.align == b.align && a.clip == b.clip && a.fill == b.fill && a.stroke == b.stroke &&
+           a.pen == b.pen && sameImage && a.centre == b.centre && a.keepAspect == b.keepAspect &&
+           a.stretch == b.stretch;
+}
+
+} // namespace
+
+bool samePages(const Page& a, const Page& b) {
+    if (a.m_number != b.m_number || a.m_paperMm != b.m_paperMm)
+        return false;
+    const std::vector<PageItem> left = a.items();
+    const std::vector<PageItem> right = b.items();
+    if (left.size() != right.size())
+        return false;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (!sameItem(left[i], right[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace korva

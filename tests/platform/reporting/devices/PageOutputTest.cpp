@@ -1,0 +1,199 @@
+#include "ReportFixtures.h"
+#include "ReportPages.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/reporting/devices/DeviceRegistry.h"
+#include "platform/reporting/devices/archive/PageArchiveReader.h"
+#include "platform/reporting/engine/PrintReport.h"
+#include "platform/reporting/engine/ReportGenerator.h"
+#include "platform/reporting/page/FontResolver.h"
+#include "platform/reporting/page/PageCache.h"
+#include "platform/reporting/page/PagePainter.h"
+#include "platform/reporting/template/ReportError.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+using namespace korva::test;
+
+namespace {
+
+class PageOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        moduleFormatSettings() = FormatSettings::brazilian();
+        ASSERT_TRUE(m_dir.isValid());
+        m_rows = groupedRows({{"a1", "b1", "n1", 1.5},
+                              {"a1", "b1", "n2", 1234.5},
+                              {"a1", "b2", "n3", -2},
+                              {"a2", "b3", "n4", 3},
+                              {"a2", "b3", "n5", 4},
+                              {"a2", "b3", "n6", 5}});
+        m_report.setPipeline(u"rows"_s, &m_rows);
+        QImage logo(20, 14, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        m_report.element(u"logo"_s).setPicture(logo);
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    int print(const QString& type, const QString& file, const RunInfo& info = {}) {
+        auto device = DeviceRegistry::standard().create(type, {file, 50});
+        return printReport(m_report, *device, info);
+    }
+
+    QTemporaryDir m_dir;
+    MemoryPipeline m_rows;
+    ReportInstance m_report{loadFixture(u"grouped.json"_s)};
+};
+
+TEST_F(PageOutputTest, ArchiveReadsBackTheSamePagesAndTheRunDetails) {
+    RunInfo info;
+    info.reportName = u"Mapeamento Desossa"_s;
+    info.parameters = {{u"Linha"_s, u"1 - Desossa"_s}, {u"Família"_s, u"<Todas>"_s}};
+    info.database = u"sqlite:/tmp/plant.db"_s;
+    info.user = u"ANA"_s;
+    info.runTime = 45366.5;
+
+    PageCache generated;
+    {
+        ReportInstance again(loadFixture(u"grouped.json"_s));
+        again.setPipeline(u"rows"_s, &m_rows);
+        again.element(u"logo"_s).setPicture(m_report.element(u"logo"_s).picture());
+        ReportGenerator(again, generated).run();
+    }
+    const int pages = print(u"Archive"_s, path(u"run.kpa"_s), info);
+
+    const ArchivedReport archived = PageArchiveReader::read(path(u"run.kpa"_s));
+
+    ASSERT_EQ(pages, 3);
+    ASSERT_EQ(archived.pages.size(), generated.size());
+    for (std::size_t i = 0; i < archived.pages.size(); ++i)
+        EXPECT_TRUE(samePages(archived.pages[i], generated.page(i))) << "page " << i + 1;
+    RunInfo expected = info;
+    expected.documentName = u"Grouped"_s;
+    EXPECT_EQ(archived.run, expected);
+    bool hasImage = false;
+    archived.pages[0].forEachItem([&](const PageItem& item) {
+        hasImage = hasImage || (item.kind == PageItem::Kind::Image &&
+                                item.image->pixelColor(1, 1) == QColor(Qt::red));
+    });
+    EXPECT_TRUE(hasImage);
+}
+
+TEST_F(PageOutputTest, DamagedArchivesAreRefusedWithAReason) {
+    print(u"Archive"_s, path(u"good.kpa"_s));
+    QFile good(path(u"good.kpa"_s));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* reason;
+    } cases[] = {
+        {"cut short", bytes.left(bytes.size() - 9), "cut short"},
+        {"not an archive", QByteArray("%PDF-1.4 and more bytes"), "not a page archive"},
+        {"newer version", bytes.left(8) + QByteArray("\x09\x00", 2) + bytes.mid(10),
+         "newer version"},
+    };
+    for (const auto& c : cases) {
+        QFile damaged(path(u"damaged.kpa"_s));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(c.content);
+        damaged.close();
+        try {
+            PageArchiveReader::read(path(u"damaged.kpa"_s));
+            ADD_FAILURE() << c.name << ": expected a ReportError";
+        } catch (const ReportError& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.reason)))
+                << c.name << ": " << error.message().toStdString();
+        }
+    }
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(PageOutputTest, PdfKeepsTextAsTextInAnEmbeddedFont) {
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_EQ(print(u"PDF"_s, path(u"report.pdf"_s)), 3);
+
+    const QString text = run(u"pdftotext"_s, {u"-layout"_s, path(u"report.pdf"_s), u"-"_s});
+    for (const QString& expected :
+         {u"Header"_s, u"Page 1"_s, u"Page 3"_s, u"1.234,50"_s, u"Total A"_s, u"-2,00"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n"
+                                             << text.toStdString();
+    EXPECT_EQ(text.count(u'\f'), 3);
+
+    const QString fonts = run(u"pdffonts"_s, {path(u"report.pdf"_s)});
+    EXPECT_TRUE(fonts.contains(u"LiberationSans"_s)) << fonts.toStdString();
+    // Columns emb, sub, uni, object, generation end every font line.
+    const QRegularExpression fontLine(u"\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"_s);
+    for (const QString& line : fonts.split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = fontLine.match(line);
+        if (match.hasMatch()) {
+            EXPECT_EQ(match.captured(1), u"yes"_s) << "not embedded: " << line.toStdString();
+        }
+    }
+}
+
+TEST_F(PageOutputTest, PngWritesOneImagePerPageAtTheChosenResolution) {
+    ASSERT_EQ(print(u"PNG"_s, path(u"page.png"_s)), 3);
+
+    for (int i = 1; i <= 3; ++i) {
+        const QImage image(path(u"page-%1.png"_s.arg(i)));
+        ASSERT_FALSE(image.isNull()) << "page " << i;
+        EXPECT_EQ(image.size(), QSize(197, 118)); // 100 x 60 mm at 50 dpi
+    }
+    // The page footer's rule crosses the page 10 mm above its bottom edge.
+    const QImage first(path(u"page-1.png"_s));
+    EXPECT_LT(qGray(first.pixel(100, qRound(50.0 / 25.4 * 50.0))), 200);
+}
+
+TEST_F(PageOutputTest, TextIsDrawnAtItsPaperSizeWhateverTheDeviceResolution) {
+    PageCache pages;
+    ReportGenerator(m_report, pages).run();
+    const PageItem header = *findText(pages.page(0), u"Header"_s);
+    const double dotsPerMm = 8.0; // a zoomed view: not the image's own 72 dpi
+
+    QImage image(800, 480, QImage::Format_RGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PagePainter(dotsPerMm).paint(painter, pages.page(0));
+    }
+    // "Header" is the only ink in its row band left of the logo.
+    const double measured = findText(pages.page(0), u"Header"_s)->box.left() +
+                            TextMeasure().widthMm(0, *header.font, u"Header"_s);
+    int rightmost = 0;
+    const int row = qRound((header.box.top() + 2.0) * dotsPerMm);
+    for (int x = 0; x < qRound(45.0 * dotsPerMm); ++x) {
+        for (int y = row - 8; y <= row + 8; ++y) {
+            if (qGray(image.pixel(x, y)) < 128)
+                rightmost = x;
+        }
+    }
+    EXPECT_NEAR(rightmost / dotsPerMm, measured, 0.5);
+}
+
+TEST_F(PageOutputTest, UnknownDeviceTypeIsNamed) {
+    EXPECT_THROW(DeviceRegistry::standard().create(u"Fax"_s, {}), ReportError);
+}
+
+} // namespace
