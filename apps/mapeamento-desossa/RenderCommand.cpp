@@ -1,6 +1,8 @@
 // One invocation of mapeamento-desossa: the session, the choices, the run and the output.
 #include "RenderCommand.h"
 
+#include "host/connection/ModuleConnection.h"
+#include "host/connection/ModuleSessionHook.h"
 #include "platform/core/Errors.h"
 #include "platform/reporting/devices/DeviceRegistry.h"
 #include "platform/reporting/devices/PngDevice.h"
@@ -10,7 +12,6 @@
 #include "reports/mapeamento_desossa/MapeamentoDesossaData.h"
 #include "reports/mapeamento_desossa/MapeamentoDesossaReport.h"
 #include "reports/mapeamento_desossa/ReportRunInfo.h"
-#include "session/SessionSetup.h"
 #include "session/TGlobal_Library.h"
 
 #include <QLocale>
@@ -93,14 +94,10 @@ RenderResult renderReport(const CommandOptions& options, const QString& password
                                  : options.output;
     }
 
-    TGlobal_Library library;
+    TGlobal_Library library(std::make_unique<ModuleSessionHook>());
     Connection& connection = library.DBXConnection;
-    connection.setDatabase(options.database);
-    connection.setUserName(options.user);
-    connection.setPassword(password);
-    if (options.company)
-        connection.setParam(defaultCompanyParam(), keyText(*options.company));
-    connection.open();
+    openModuleConnection(connection, {options.database, options.user, password,
+                                      options.company ? keyText(*options.company) : QString()});
 
     MapeamentoDesossaData data(connection);
     const ReportChoices choices = choicesFor(options, data, connection);

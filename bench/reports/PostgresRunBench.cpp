@@ -2,18 +2,18 @@
 // statement with the same values run through libpq alone. Needs the superuser URI of a
 // server in KORVA_TEST_POSTGRES_URI; the databases are seeded once and kept on that server.
 #include "BenchPlant.h"
+#include "PostgresScratchDatabase.h"
 #include "plantdb/postgresql/PostgresPlantSchema.h"
 #include "plantdb/postgresql/PostgresSeeder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlParameters.h"
+#include "platform/data/postgresql/PostgresHandles.h"
 #include "reports/mapeamento_desossa/MapeamentoDesossaData.h"
 
 #include <QHash>
-#include <QUrl>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -24,24 +24,8 @@ using namespace Qt::StringLiterals;
 namespace korva::bench {
 namespace {
 
-std::optional<QString> serverUri() {
-    const QString uri = qEnvironmentVariable("KORVA_TEST_POSTGRES_URI");
-    return uri.isEmpty() ? std::nullopt : std::optional<QString>(uri);
-}
-
-QString withDatabase(const QString& uri, const QString& database) {
-    QUrl url(uri);
-    url.setPath(u'/' + database);
-    return url.toString();
-}
-
-void runOn(const QString& uri, const QString& sql) {
-    Connection connection;
-    connection.setDatabase(uri);
-    Query query(connection);
-    query.setText(sql);
-    query.execSql();
-}
+using test::postgresSuperuserUri;
+using test::runSql;
 
 /// The URI of a seeded plant database on the server, made on first use.
 QString plantDatabase(const QString& server, qint64 weighings) {
@@ -58,13 +42,13 @@ QString plantDatabase(const QString& server, qint64 weighings) {
     exists.setText(u"SELECT 1 FROM pg_database WHERE datname = :NAME"_s);
     exists.paramByName(u"NAME"_s).setAsString(name);
     exists.open();
-    const QString uri = withDatabase(server, name);
+    const QString uri = test::uriWithDatabase(server, name, true);
     if (exists.isEmpty()) {
-        runOn(server, u"CREATE DATABASE "_s + name);
+        runSql(server, u"CREATE DATABASE "_s + name);
         try {
             plantdb::seedPostgresDatabase(uri, plantConfig(weighings), kRolePassword);
         } catch (...) {
-            runOn(server, u"DROP DATABASE "_s + name);
+            runSql(server, u"DROP DATABASE "_s + name);
             throw;
         }
     }
@@ -72,7 +56,7 @@ QString plantDatabase(const QString& server, qint64 weighings) {
 }
 
 void postgresRunDataSteps(benchmark::State& state) {
-    const auto server = serverUri();
+    const auto server = postgresSuperuserUri();
     if (!server) {
         state.SkipWithError("no PostgreSQL server: set KORVA_TEST_POSTGRES_URI");
         return;
@@ -86,13 +70,6 @@ void postgresRunDataSteps(benchmark::State& state) {
         data.run(choices);
     state.counters["rows"] = double(data.cds_Relatorio().recordCount());
 }
-
-struct PgFinish {
-    void operator()(PGconn* connection) const { PQfinish(connection); }
-};
-struct PgClear {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
 
 /// A parameter as text, as psql would write it; the statement's casts give it its type.
 std::optional<QByteArray> parameterText(const Param& param) {
@@ -112,7 +89,7 @@ std::optional<QByteArray> parameterText(const Param& param) {
 /// The same statement sent with PQexecParams and its whole result received: the server's
 /// time and the transfer, without our conversion into a data set.
 void postgresStatementAlone(benchmark::State& state) {
-    const auto server = serverUri();
+    const auto server = postgresSuperuserUri();
     if (!server) {
         state.SkipWithError("no PostgreSQL server: set KORVA_TEST_POSTGRES_URI");
         return;
@@ -137,14 +114,14 @@ void postgresStatementAlone(benchmark::State& state) {
         pointers.push_back(value ? value->constData() : nullptr);
     const QByteArray text = sql.text.toUtf8();
 
-    const std::unique_ptr<PGconn, PgFinish> pg(PQconnectdb(uri.toUtf8().constData()));
+    const postgresql::ConnectionHandle pg(PQconnectdb(uri.toUtf8().constData()));
     if (PQstatus(pg.get()) != CONNECTION_OK)
         throw std::runtime_error(PQerrorMessage(pg.get()));
     int rows = 0;
     for (auto _ : state) {
-        const std::unique_ptr<PGresult, PgClear> result(
-            PQexecParams(pg.get(), text.constData(), int(pointers.size()), nullptr, pointers.data(),
-                         nullptr, nullptr, 0));
+        const postgresql::ResultHandle result(PQexecParams(pg.get(), text.constData(),
+                                                           int(pointers.size()), nullptr,
+                                                           pointers.data(), nullptr, nullptr, 0));
         if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
             throw std::runtime_error(PQresultErrorMessage(result.get()));
         rows = PQntuples(result.get());

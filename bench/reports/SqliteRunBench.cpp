@@ -2,9 +2,9 @@
 // with the same values stepped by SQLite alone: the difference is what our run adds.
 #include "BenchPlant.h"
 #include "plantdb/generator/SchemaScript.h"
-#include "plantdb/sqlite/SqliteHandle.h"
-#include "plantdb/sqlite/SqlitePlantConnection.h"
-#include "plantdb/sqlite/SqlitePlantFunctions.h"
+#include "plantdb/runtime/PlantSession.h"
+#include "plantdb/runtime/SqliteCalls.h"
+#include "plantdb/runtime/SqlitePlantFunctions.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "platform/data/Connection.h"
 #include "reports/mapeamento_desossa/MapeamentoDesossaData.h"
@@ -42,7 +42,7 @@ QString plantDatabase(qint64 weighings) {
 void connectToPlant(Connection& connection, qint64 weighings) {
     connection.setDatabase(u"sqlite:"_s + plantDatabase(weighings));
     connection.setUserName(kUser);
-    plantdb::installSqlitePlantFunctions(connection);
+    connection.setSessionHook(std::make_unique<plantdb::PlantSessionHook>());
 }
 
 void sqliteRunDataSteps(benchmark::State& state) {
@@ -89,12 +89,12 @@ void sqliteStatementAlone(benchmark::State& state) {
     connectToPlant(connection, weighings);
     const BoundStatement statement =
         reportStatement(connection, runChoices(weighings, state.range(1) != 0));
-    const plantdb::SqliteDatabase db =
+    const sqlite::DatabaseHandle db =
         plantdb::openSqlite(plantDatabase(weighings), plantdb::OpenMode::ReadOnly);
     plantdb::initialisePlantConnection(db.get(), kUser);
     qint64 rows = 0;
     for (auto _ : state) {
-        const plantdb::SqliteStatement prepared = plantdb::prepareSqlite(db.get(), statement.text);
+        const sqlite::StatementHandle prepared = plantdb::prepareSqlite(db.get(), statement.text);
         for (const auto& [name, param] : statement.params)
             bind(prepared.get(), name, param);
         rows = 0;

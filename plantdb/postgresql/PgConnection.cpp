@@ -1,25 +1,12 @@
 #include "plantdb/postgresql/PgConnection.h"
 
-#include "plantdb/generator/PlantDbError.h"
+#include "plantdb/runtime/PlantDbError.h"
 
 #include <libpq-fe.h>
 
 using namespace Qt::StringLiterals;
 
 namespace korva::plantdb {
-
-namespace {
-
-struct ResultClearer {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultClearer>;
-
-} // namespace
-
-void PgConnectionCloser::operator()(pg_conn* connection) const {
-    PQfinish(connection);
-}
 
 PgConnection::PgConnection(const QString& uri) {
     const QByteArray text = uri.toUtf8();
@@ -43,14 +30,14 @@ void PgConnection::fail(const QString& what) const {
 void PgConnection::run(const QString& script) {
     // The simple protocol runs every statement of the text; the last result tells the outcome
     // of all, as the server stops at the first error.
-    const Result result(PQexec(m_connection.get(), script.toUtf8().constData()));
+    const postgresql::ResultHandle result(PQexec(m_connection.get(), script.toUtf8().constData()));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
         fail(u"the server refused a statement"_s);
 }
 
 QByteArray PgConnection::value(const QString& sql) {
-    const Result result(PQexec(m_connection.get(), sql.toUtf8().constData()));
+    const postgresql::ResultHandle result(PQexec(m_connection.get(), sql.toUtf8().constData()));
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
         fail(u"the server refused a query"_s);
     if (PQntuples(result.get()) != 1 || PQnfields(result.get()) != 1)
@@ -61,7 +48,8 @@ QByteArray PgConnection::value(const QString& sql) {
 }
 
 void PgConnection::beginCopy(const QString& copyStatement) {
-    const Result result(PQexec(m_connection.get(), copyStatement.toUtf8().constData()));
+    const postgresql::ResultHandle result(
+        PQexec(m_connection.get(), copyStatement.toUtf8().constData()));
     if (PQresultStatus(result.get()) != PGRES_COPY_IN)
         fail(u"the server refused to load rows"_s);
 }
@@ -75,7 +63,7 @@ void PgConnection::finishCopy() {
     if (PQputCopyEnd(m_connection.get(), nullptr) != 1)
         fail(u"cannot end loading rows"_s);
     // The rows are checked as they arrive; the final result says whether all of them fit.
-    while (const Result result{PQgetResult(m_connection.get())}) {
+    while (const postgresql::ResultHandle result{PQgetResult(m_connection.get())}) {
         if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
             fail(u"the server refused rows"_s);
     }

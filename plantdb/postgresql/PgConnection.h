@@ -1,18 +1,12 @@
 // A libpq connection for the plant tooling: scripts, bulk loading and simple reads.
 #pragma once
 
+#include "platform/data/postgresql/PostgresHandles.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
-
-struct pg_conn;
-
 namespace korva::plantdb {
-
-struct PgConnectionCloser {
-    void operator()(pg_conn* connection) const;
-};
 
 /// One session on a PostgreSQL server. Every failure throws PlantDbError with the server's
 /// or libpq's message, which never holds the password.
@@ -34,7 +28,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const;
 
-    std::unique_ptr<pg_conn, PgConnectionCloser> m_connection;
+    postgresql::ConnectionHandle m_connection;
 };
 
 } // namespace korva::plantdb

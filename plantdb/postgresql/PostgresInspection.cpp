@@ -1,7 +1,7 @@
 #include "plantdb/postgresql/PostgresInspection.h"
 
-#include "plantdb/generator/PlantDbError.h"
 #include "plantdb/postgresql/PgConnection.h"
+#include "plantdb/runtime/PlantDbError.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "plantdb/postgresql/PostgresRowWriter.h"
 
-#include "plantdb/generator/PlantDbError.h"
 #include "plantdb/postgresql/PgConnection.h"
+#include "plantdb/runtime/PlantDbError.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #include "plantdb/postgresql/PostgresSeeder.h"
 
-#include "plantdb/generator/DeploymentSettings.h"
+#include "plantdb/generator/DeploymentSettingsRows.h"
 #include "plantdb/generator/PlantGenerator.h"
 #include "plantdb/postgresql/PgConnection.h"
 #include "plantdb/postgresql/PostgresPlantSchema.h"

@@ -1,8 +1,8 @@
 #include "plantdb/sqlite/SqliteCatalog.h"
 
-#include "plantdb/generator/PlantDbError.h"
 #include "plantdb/generator/SchemaScript.h"
-#include "plantdb/sqlite/SqliteHandle.h"
+#include "plantdb/runtime/PlantDbError.h"
+#include "plantdb/runtime/SqliteCalls.h"
 
 #include <algorithm>
 
@@ -24,19 +24,19 @@ PlantCatalog readSqliteCatalog() {
     const SchemaScript script = schemaScript(SchemaDialect::Sqlite);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open(":memory:", &raw);
-    const SqliteDatabase db(raw);
+    const sqlite::DatabaseHandle db(raw);
     if (rc != SQLITE_OK)
         throw PlantDbError(u"cannot open an in-memory database"_s);
     execSqlite(raw, script.tables);
 
     PlantCatalog catalog;
-    const SqliteStatement tables = prepareSqlite(
+    const sqlite::StatementHandle tables = prepareSqlite(
         raw, u"SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s);
     while (sqlite3_step(tables.get()) == SQLITE_ROW) {
         CatalogTable table;
         table.name = columnText(tables.get(), 0);
         table.schema = script.schemaOfTable.value(table.name.toUpper());
-        const SqliteStatement info =
+        const sqlite::StatementHandle info =
             prepareSqlite(raw, u"SELECT name, type, pk FROM pragma_table_info(?1)"_s);
         const QByteArray name = table.name.toUtf8();
         sqlite3_bind_text(info.get(), 1, name.constData(), static_cast<int>(name.size()),

@@ -1,8 +1,8 @@
 #include "plantdb/sqlite/SqliteInspection.h"
 
-#include "plantdb/generator/PlantDbError.h"
+#include "plantdb/runtime/PlantDbError.h"
+#include "plantdb/runtime/SqliteCalls.h"
 #include "plantdb/sqlite/SqliteCatalog.h"
-#include "plantdb/sqlite/SqliteHandle.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -15,14 +15,14 @@ namespace korva::plantdb {
 
 namespace {
 
-SqliteDatabase openPlantDatabase(const QString& path) {
+sqlite::DatabaseHandle openPlantDatabase(const QString& path) {
     if (!QFileInfo(path).isFile())
         throw PlantDbError(u"there is no database file at %1"_s.arg(path));
     return openSqlite(path, OpenMode::ReadOnly);
 }
 
-SqliteStatement prepareOnPlantTable(sqlite3* db, const QString& path, const CatalogTable& table,
-                                    const QString& sql) {
+sqlite::StatementHandle prepareOnPlantTable(sqlite3* db, const QString& path,
+                                            const CatalogTable& table, const QString& sql) {
     try {
         return prepareSqlite(db, sql);
     } catch (const PlantDbError& error) {
@@ -59,10 +59,10 @@ void hashValue(QCryptographicHash& hash, sqlite3_stmt* row, int column) {
 } // namespace
 
 std::vector<std::pair<QString, qint64>> sqliteRowCounts(const QString& path) {
-    const SqliteDatabase db = openPlantDatabase(path);
+    const sqlite::DatabaseHandle db = openPlantDatabase(path);
     std::vector<std::pair<QString, qint64>> counts;
     for (const CatalogTable& table : readSqliteCatalog().tables) {
-        const SqliteStatement count = prepareOnPlantTable(
+        const sqlite::StatementHandle count = prepareOnPlantTable(
             db.get(), path, table, u"SELECT COUNT(*) FROM main.%1"_s.arg(table.name));
         if (sqlite3_step(count.get()) != SQLITE_ROW)
             throw PlantDbError(
@@ -73,7 +73,7 @@ std::vector<std::pair<QString, qint64>> sqliteRowCounts(const QString& path) {
 }
 
 QByteArray sqliteContentDigest(const QString& path, const QStringList& skippedTables) {
-    const SqliteDatabase db = openPlantDatabase(path);
+    const sqlite::DatabaseHandle db = openPlantDatabase(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const CatalogTable& table : readSqliteCatalog().tables) {
         if (skippedTables.contains(table.qualifiedName(), Qt::CaseInsensitive))
@@ -86,7 +86,7 @@ QByteArray sqliteContentDigest(const QString& path, const QStringList& skippedTa
                 keys[column.primaryKeyPosition - 1] = column.name;
         }
         keys.removeAll(QString());
-        const SqliteStatement rows =
+        const sqlite::StatementHandle rows =
             prepareOnPlantTable(db.get(), path, table,
                                 u"SELECT %1 FROM main.%2 ORDER BY %3"_s.arg(
                                     columns.join(u", "_s), table.name,

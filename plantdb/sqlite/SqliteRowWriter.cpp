@@ -1,6 +1,6 @@
 #include "plantdb/sqlite/SqliteRowWriter.h"
 
-#include "plantdb/generator/PlantDbError.h"
+#include "plantdb/runtime/PlantDbError.h"
 
 #include <sqlite3.h>
 

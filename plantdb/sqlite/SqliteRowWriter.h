@@ -2,7 +2,7 @@
 #pragma once
 
 #include "plantdb/generator/RowSink.h"
-#include "plantdb/sqlite/SqliteHandle.h"
+#include "plantdb/runtime/SqliteCalls.h"
 
 namespace korva::plantdb {
 
@@ -18,7 +18,7 @@ public:
 
 private:
     sqlite3* m_db;
-    SqliteStatement m_insert;
+    sqlite::StatementHandle m_insert;
     QString m_table;
     qsizetype m_columns = 0;
 };

@@ -1,10 +1,10 @@
 #include "plantdb/sqlite/SqliteSeeder.h"
 
-#include "plantdb/generator/DeploymentSettings.h"
-#include "plantdb/generator/PlantDbError.h"
+#include "plantdb/generator/DeploymentSettingsRows.h"
 #include "plantdb/generator/PlantGenerator.h"
 #include "plantdb/generator/SchemaScript.h"
-#include "plantdb/sqlite/SqliteHandle.h"
+#include "plantdb/runtime/PlantDbError.h"
+#include "plantdb/runtime/SqliteCalls.h"
 #include "plantdb/sqlite/SqliteRowWriter.h"
 
 #include <QDir>
@@ -49,7 +49,7 @@ private:
 };
 
 void fill(const QString& path, const GeneratorConfig& config, const QString& rolePassword) {
-    const SqliteDatabase db = openSqlite(path, OpenMode::ReadWrite);
+    const sqlite::DatabaseHandle db = openSqlite(path, OpenMode::ReadWrite);
     sqlite3* raw = db.get();
     // Nothing else sees the file until it is renamed into place: no journal, no syncs.
     execSqlite(raw, u"PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"

@@ -1,6 +1,6 @@
 #include "plantdb/tool/DatabaseUri.h"
 
-#include "plantdb/generator/PlantDbError.h"
+#include "plantdb/runtime/PlantDbError.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "plantdb/tool/PlantdbCommand.h"
 
-#include "plantdb/RolePassword.h"
-#include "plantdb/generator/PlantDbError.h"
 #include "plantdb/postgresql/PostgresInspection.h"
 #include "plantdb/postgresql/PostgresSeeder.h"
+#include "plantdb/runtime/PlantDbError.h"
+#include "plantdb/runtime/RolePassword.h"
 #include "plantdb/sqlite/SqliteInspection.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "plantdb/tool/DatabaseUri.h"

@@ -3,6 +3,8 @@
 
 #include "ConnectionText.h"
 #include "ModuleApplication.h"
+#include "host/connection/ModuleConnection.h"
+#include "host/connection/ModuleSessionHook.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "platform/core/FormatSettings.h"
@@ -64,7 +66,7 @@ void ensureModuleLoaded() {
     if (module.loaded)
         return;
     makeApplication(module);
-    module.globalLibrary = std::make_unique<TGlobal_Library>();
+    module.globalLibrary = std::make_unique<TGlobal_Library>(std::make_unique<ModuleSessionHook>());
     Global_Library = module.globalLibrary.get();
     // The lookup dialogs, hidden, after the session module (their queries run on its
     // connection): first F_PesquisaGlobal7, then F_PesquisaGlobal7Report.
@@ -92,16 +94,9 @@ QWidget* moduleOwnerWindow() {
 
 void syncConnection(const ConnectionText& text) {
     moduleOwnerWindow();
-    Connection& connection = Global_Library->DBXConnection;
-    connection.setDatabase(text.value(u"SERVER NAME"));
-    connection.setUserName(text.value(u"USER NAME"));
-    connection.setPassword(text.value(u"PASSWORD"));
-    const QString company = text.value(defaultCompanyParam());
-    if (company.isEmpty())
-        connection.removeParam(defaultCompanyParam());
-    else
-        connection.setParam(defaultCompanyParam(), company);
-    connection.open();
+    openModuleConnection(Global_Library->DBXConnection,
+                         {text.value(u"SERVER NAME"), text.value(u"USER NAME"),
+                          text.value(u"PASSWORD"), text.value(defaultCompanyParam())});
 }
 
 void setCompany(double code) {

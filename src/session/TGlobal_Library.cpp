@@ -1,21 +1,15 @@
 // The session module: the module's one database connection and what prepares its sessions.
 #include "TGlobal_Library.h"
 
-#include "DeploymentRolePassword.h"
 #include "SessionSetup.h"
-#include "plantdb/sqlite/SqlitePlantConnection.h"
 
 namespace korva {
 
 TGlobal_Library* Global_Library = nullptr;
 
-TGlobal_Library::TGlobal_Library(NotificationLog log)
+TGlobal_Library::TGlobal_Library(std::unique_ptr<SessionHook> sessionHook, NotificationLog log)
     : m_log(std::move(log)) {
-    // The plant's SQLite stand-in keeps its procedures and functions in the session: they are
-    // registered on every new SQLite session, before the set-up calls them.
-    plantdb::installSqlitePlantFunctions(DBXConnection);
-    DBXConnection.setAfterConnect(
-        [](Connection& connection) { runSessionSetup(connection, deploymentRolePassword()); });
+    DBXConnection.setSessionHook(std::move(sessionHook));
 }
 
 TGlobal_Library::~TGlobal_Library() {

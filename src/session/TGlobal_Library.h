@@ -6,16 +6,21 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace korva {
 
 /// Owns DBXConnection, on which every query of the module runs. Each open of the connection
-/// (the first and every reopen, also an open on demand by a query) runs the session set-up:
-/// role, language settings, company from the connection's "DEFAULT COMPANY". SQLite sessions
-/// get the plant's functions registered first. Lives from the module's load to LibExit.
+/// (the first and every reopen, also an open on demand by a query) runs the session hook its
+/// owner gives: the module's (src/host) registers the plant's functions on SQLite sessions,
+/// then runs the session set-up (role, language settings, company from the connection's
+/// "DEFAULT COMPANY"). Lives from the module's load to LibExit.
 class TGlobal_Library {
 public:
-    /// The connection starts closed; log writes SaveLog's files.
-    explicit TGlobal_Library(NotificationLog log = NotificationLog());
+    /// The connection starts closed, with sessionHook on it (null: sessions are not
+    /// prepared); log writes SaveLog's files.
+    explicit TGlobal_Library(std::unique_ptr<SessionHook> sessionHook,
+                             NotificationLog log = NotificationLog());
     /// Closes the connection.
     ~TGlobal_Library();
     TGlobal_Library(const TGlobal_Library&) = delete;

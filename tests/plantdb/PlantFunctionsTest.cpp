@@ -1,7 +1,7 @@
 // The plant's functions on SQLite connections: session company, role, access, clock, user
 // and the traced slaughter total.
 #include "SeededDatabase.h"
-#include "plantdb/sqlite/SqlitePlantConnection.h"
+#include "plantdb/runtime/PlantSession.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
@@ -213,7 +213,7 @@ TEST(PlantFunctions, DataLayerConnectionsBecomePlantSessions) {
     korva::Connection connection;
     connection.setDatabase(u"sqlite:"_s + seededDatabasePath());
     connection.setUserName(u"korva_demo"_s);
-    korva::plantdb::installSqlitePlantFunctions(connection);
+    connection.setSessionHook(std::make_unique<korva::plantdb::PlantSessionHook>());
     korva::Query query(connection);
     query.setText(
         u"SELECT KORVA_USER() AS USUARIO, COUNT(*) AS LINHAS"

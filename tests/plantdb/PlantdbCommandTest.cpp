@@ -1,6 +1,5 @@
 // The plantdb command line: seeding, the summary, and refusals that leave the database as it was.
-#include "plantdb/tool/PlantdbCommand.h"
-
+#include "PlantdbRun.h"
 #include "RolePasswordEnvironment.h"
 #include "plantdb/sqlite/SqliteInspection.h"
 
@@ -15,19 +14,10 @@ using korva::plantdb::test::RolePasswordEnvironment;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    QString out;
-    QString err;
-};
+using ToolRun = korva::test::PlantdbRun;
 
 ToolRun plantdb(const QStringList& arguments) {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int status = runPlantdb(QStringList{u"plantdb"_s} + arguments, outStream, errStream);
-    return {status, out, err};
+    return korva::test::runPlantdb(arguments);
 }
 
 class PlantdbCommand : public ::testing::Test {

@@ -1,5 +1,5 @@
 // Where the role password comes from, what a password file must look like, and its hash.
-#include "plantdb/RolePassword.h"
+#include "plantdb/runtime/RolePassword.h"
 
 #include "RolePasswordEnvironment.h"
 

@@ -1,9 +1,7 @@
 #include "SeededDatabase.h"
 
-#include "plantdb/sqlite/SqlitePlantFunctions.h"
-#include "plantdb/sqlite/SqliteSeeder.h"
-
-#include <QTemporaryDir>
+#include "PlantTestDatabase.h"
+#include "plantdb/runtime/SqlitePlantFunctions.h"
 
 #include <stdexcept>
 
@@ -14,17 +12,7 @@ using namespace Qt::StringLiterals;
 namespace korva::plantdb::test {
 
 const QString& seededDatabasePath() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(u"plant.db"_s);
-        seedSqliteDatabase(file, {1500, 7, QDate(2024, 3, 15)}, testRolePassword);
-        return file;
-    }();
-    return path;
-}
-
-void SqliteCloser::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
+    return korva::test::seededPlantFile({1500, 7, QDate(2024, 3, 15)}, testRolePassword);
 }
 
 TestDatabase openPlantConnection(const QString& path, const QString& user) {
@@ -41,7 +29,7 @@ QVariant queryValue(sqlite3* db, const QString& sql, const QVariantList& binds) 
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    const sqlite::StatementHandle statement(raw);
     for (int i = 0; i < binds.size(); ++i) {
         const QVariant& value = binds.at(i);
         switch (value.typeId()) {

@@ -1,13 +1,11 @@
 // A small plant database seeded once for the tests that only read it.
 #pragma once
 
+#include "platform/data/sqlite/SqliteHandles.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-
-#include <memory>
-
-struct sqlite3;
 
 namespace korva::plantdb::test {
 
@@ -17,10 +15,7 @@ inline const QString testRolePassword = QStringLiteral("K7Q2M9X4B8R1T6W3Z5N0P2L4
 /// role password; made on first use, removed at exit.
 const QString& seededDatabasePath();
 
-struct SqliteCloser {
-    void operator()(sqlite3* db) const;
-};
-using TestDatabase = std::unique_ptr<sqlite3, SqliteCloser>;
+using TestDatabase = sqlite::DatabaseHandle;
 
 /// A new connection to the file as the module opens one: schemas attached and the plant's
 /// functions registered for `user`.

@@ -64,10 +64,17 @@ void Connection::open() {
     if (!driver)
         throw DatabaseError(QStringLiteral("No database driver handles '%1'").arg(schemeOf(uri)));
     m_driver = driver->connect(*this);
-    if (!m_afterConnect)
+    if (!m_sessionHook)
         return;
     try {
-        m_afterConnect(*this);
+        m_sessionHook->sessionOpened(*this);
+    } catch (const DatabaseError&) {
+        close();
+        throw;
+    } catch (const std::exception& error) {
+        close();
+        throw DatabaseError(
+            QStringLiteral("The session set-up failed: %1").arg(QString::fromUtf8(error.what())));
     } catch (...) {
         close();
         throw;
@@ -82,25 +89,16 @@ Dialect Connection::dialect() {
     return driverConnection().dialect();
 }
 
-void Connection::setNativeInitializer(const QString& driverName, NativeInitializer initializer) {
-    if (initializer)
-        m_initializers[driverName] = std::move(initializer);
-    else
-        m_initializers.erase(driverName);
-}
-
-const Connection::NativeInitializer*
-Connection::nativeInitializer(const QString& driverName) const {
-    const auto found = m_initializers.find(driverName);
-    return found == m_initializers.end() ? nullptr : &found->second;
-}
-
 DriverConnection& Connection::driverConnection() {
     open();
-    // An after-connect handler may have closed the connection without failing.
+    // A session hook may have closed the connection without failing.
     if (!m_driver)
         throw DatabaseError(QStringLiteral("The connection was closed while it was opened"));
     return *m_driver;
+}
+
+std::any Connection::anyNativeHandle() {
+    return driverConnection().nativeHandle();
 }
 
 } // namespace korva

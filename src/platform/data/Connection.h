@@ -1,15 +1,16 @@
-// A database connection: named parameters, a driver chosen from the database URI, and hooks
-// that prepare every new session.
+// A database connection: named parameters, a driver chosen from the database URI, and the hook
+// that prepares every new session.
 #pragma once
 
 #include "platform/data/Dialect.h"
+#include "platform/data/SessionHook.h"
 #include "platform/data/TypeMapRules.h"
 
 #include <QString>
 
-#include <functional>
-#include <map>
+#include <any>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,11 +22,6 @@ class DriverConnection;
 /// listed in DriverRegistry.cpp). The connection opens on demand when a statement runs on it.
 class Connection {
 public:
-    using AfterConnect = std::function<void(Connection& connection)>;
-    /// Runs right after a driver's native open, before the after-connect handler, with the
-    /// driver's own handle (sqlite3* for "sqlite").
-    using NativeInitializer = std::function<void(void* handle, const Connection& connection)>;
-
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -49,9 +45,9 @@ public:
     static QString userNameParam() { return QStringLiteral("User_Name"); }
     static QString passwordParam() { return QStringLiteral("Password"); }
 
-    /// Opens (when closed) and runs the after-connect handler. Throws DatabaseError for an
-    /// unknown driver or a failed open; a handler that throws closes the connection again and
-    /// its error propagates.
+    /// Opens (when closed) and runs the session hook on the new session. Throws DatabaseError
+    /// for an unknown driver, a failed open or a failed hook; a hook that fails leaves the
+    /// connection closed.
     void open();
     void close();
     bool connected() const { return m_driver != nullptr; }
@@ -59,10 +55,17 @@ public:
     /// The dialect of the driver; opens the connection when closed.
     Dialect dialect();
 
-    void setAfterConnect(AfterConnect handler) { m_afterConnect = std::move(handler); }
-    /// Initializer for the driver named `driverName` ("sqlite"); ignored by other drivers.
-    void setNativeInitializer(const QString& driverName, NativeInitializer initializer);
-    const NativeInitializer* nativeInitializer(const QString& driverName) const;
+    /// The hook that prepares every new session from the next open on; null for none.
+    void setSessionHook(std::unique_ptr<SessionHook> hook) { m_sessionHook = std::move(hook); }
+
+    /// The open session's own handle when the driver's is of type Handle (sqlite3* for
+    /// "sqlite:", PGconn* for "postgresql:"), else null. Opens the connection when closed.
+    template <class Handle> Handle nativeHandle() {
+        static_assert(std::is_pointer_v<Handle>, "a driver's handle is a pointer");
+        const std::any handle = anyNativeHandle();
+        const Handle* typed = std::any_cast<Handle>(&handle);
+        return typed ? *typed : nullptr;
+    }
 
     /// Rules applied to every result column of every statement; the session's rules by default.
     void setTypeMapRules(std::vector<TypeMapRule> rules) { m_typeMapRules = std::move(rules); }
@@ -73,11 +76,11 @@ public:
 
 private:
     std::vector<std::pair<QString, QString>>::iterator findParam(const QString& name);
+    std::any anyNativeHandle();
 
     std::vector<std::pair<QString, QString>> m_params;
     std::unique_ptr<DriverConnection> m_driver;
-    AfterConnect m_afterConnect;
-    std::map<QString, NativeInitializer> m_initializers;
+    std::unique_ptr<SessionHook> m_sessionHook;
     std::vector<TypeMapRule> m_typeMapRules = sessionTypeMapRules();
 };
 

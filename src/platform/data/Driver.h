@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <any>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
     virtual PlaceholderStyle placeholderStyle() const = 0;
     /// Prepares one statement written with this driver's placeholders.
     virtual std::unique_ptr<DriverStatement> prepare(const QString& sql) = 0;
+    /// The native connection handle (sqlite3*, PGconn*), for a session hook.
+    virtual std::any nativeHandle() const = 0;
 };
 
 } // namespace korva

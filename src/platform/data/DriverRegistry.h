@@ -13,8 +13,7 @@ class DriverConnection;
 struct DriverEntry {
     /// Whether the driver handles this database URI.
     bool (*accepts)(QStringView database);
-    /// Opens the native connection from the connection's parameters and runs the driver's
-    /// native initializer; throws DatabaseError.
+    /// Opens the native connection from the connection's parameters; throws DatabaseError.
     std::unique_ptr<DriverConnection> (*connect)(const Connection& connection);
 };
 

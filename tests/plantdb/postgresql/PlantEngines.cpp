@@ -1,16 +1,11 @@
 // Seeded plant databases on SQLite (a temporary file) and PostgreSQL (a scratch database).
 #include "PlantEngines.h"
 
-#include "PostgresScratchDatabase.h"
+#include "PlantTestDatabase.h"
+#include "PostgresPlantTestDatabase.h"
 #include "plantdb/generator/GeneratorConfig.h"
-#include "plantdb/postgresql/PostgresSeeder.h"
-#include "plantdb/sqlite/SqlitePlantConnection.h"
-#include "plantdb/sqlite/SqliteSeeder.h"
-
-#include <QTemporaryDir>
 
 #include <map>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -28,34 +23,23 @@ GeneratorConfig plantConfig() {
 
 class SqlitePlantDatabase final : public PlantDatabase {
 public:
-    SqlitePlantDatabase() {
-        if (!m_dir.isValid())
-            throw std::runtime_error("cannot make a temporary folder");
-        m_path = m_dir.filePath(u"plant.db"_s);
-        seedSqliteDatabase(m_path, plantConfig(), plantRolePassword);
-    }
-
     Dialect dialect() const override { return Dialect::SQLite; }
     void configureLogin(Connection& connection, const QString& user) const override {
-        connection.setDatabase(u"sqlite:"_s + m_path);
+        m_database.configure(connection);
         connection.setUserName(user);
-        installSqlitePlantFunctions(connection);
     }
     void configureOwner(Connection& connection) const override {
         configureLogin(connection, u"KORVA_OWNER"_s);
     }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
+    korva::test::PlantTestDatabase m_database{plantConfig(), plantRolePassword};
 };
 
 class PostgresPlantDatabase final : public PlantDatabase {
 public:
     explicit PostgresPlantDatabase(const QString& superuserUri)
-        : m_database(superuserUri) {
-        seedPostgresDatabase(m_database.superuserUriOfDatabase(), plantConfig(), plantRolePassword);
-    }
+        : m_database(superuserUri, plantConfig(), plantRolePassword) {}
 
     Dialect dialect() const override { return Dialect::PostgreSQL; }
     void configureLogin(Connection& connection, const QString& user) const override {
@@ -65,7 +49,7 @@ public:
         connection.setPassword(login.password);
     }
     void configureOwner(Connection& connection) const override {
-        connection.setDatabase(m_database.superuserUriOfDatabase());
+        connection.setDatabase(m_database.superuserUri());
     }
 
 private:
@@ -82,17 +66,15 @@ private:
         if (const auto found = m_logins.find(key); found != m_logins.end())
             return found->second;
         Login login;
-        login.role = m_database.createRole(user.toLower(), login.password);
-        const QString admin = m_database.superuserUriOfDatabase();
-        korva::test::runSql(admin, u"ALTER ROLE %1 NOINHERIT"_s.arg(login.role));
-        korva::test::runSql(admin, u"GRANT korva_user TO %1"_s.arg(login.role));
+        login.role = m_database.createLogin(user.toLower(), login.password);
         korva::test::runSql(
-            admin, u"INSERT INTO korva.usuario_empresa SELECT upper('%1'), codigo_empresa"
-                   u" FROM korva.usuario_empresa WHERE usuario = '%2'"_s.arg(login.role, key));
+            m_database.superuserUri(),
+            u"INSERT INTO korva.usuario_empresa SELECT upper('%1'), codigo_empresa"
+            u" FROM korva.usuario_empresa WHERE usuario = '%2'"_s.arg(login.role, key));
         return m_logins.emplace(key, login).first->second;
     }
 
-    mutable korva::test::PostgresScratchDatabase m_database;
+    mutable korva::test::PostgresPlantTestDatabase m_database;
     mutable std::map<QString, Login> m_logins;
 };
 

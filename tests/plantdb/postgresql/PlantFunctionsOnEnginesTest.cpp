@@ -1,5 +1,6 @@
 // The plant's functions and the module's session set-up behave alike on every engine.
 #include "PlantEngines.h"
+#include "host/connection/ModuleSessionHook.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Errors.h"
 #include "platform/data/DatabaseDateText.h"
@@ -17,8 +18,8 @@ using namespace Qt::StringLiterals;
 namespace korva::plantdb::test {
 namespace {
 
-/// A seeded database per test and a login connection that runs the module's session set-up
-/// (role, language settings, company) on every open.
+/// A seeded database per test and a login connection with the module's session hook (the
+/// plant's functions on SQLite, then role, language settings, company) on every open.
 class PlantFunctionsTest : public ::testing::TestWithParam<PlantEngine> {
 protected:
     void SetUp() override {
@@ -31,8 +32,8 @@ protected:
 
     void login(Connection& target, const QString& user) const {
         database->configureLogin(target, user);
-        target.setAfterConnect(
-            [](Connection& opened) { runSessionSetup(opened, plantRolePassword); });
+        target.setSessionHook(
+            std::make_unique<ModuleSessionHook>([] { return plantRolePassword; }));
     }
 
     /// Runs `sql` and returns its column V; binds are set by `bind`.
@@ -74,7 +75,7 @@ TEST_P(PlantFunctionsTest, SessionSetUpActivatesTheRoleAndTheDefaultCompany) {
     Connection wrong;
     database->configureLogin(wrong, u"KORVA_DEMO"_s);
     const QString password = u"K7Q2M9X4B8R1T6W3Z5N0P2L4V8C1E"_s;
-    wrong.setAfterConnect([&](Connection& opened) { runSessionSetup(opened, password); });
+    wrong.setSessionHook(std::make_unique<ModuleSessionHook>([&] { return password; }));
     try {
         wrong.open();
         FAIL() << "a wrong role password was taken";

@@ -1,10 +1,9 @@
 // The plantdb tool on a PostgreSQL database: seed and summary, as on SQLite.
+#include "PlantdbRun.h"
 #include "PostgresScratchDatabase.h"
-#include "plantdb/tool/PlantdbCommand.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -13,19 +12,10 @@ using namespace Qt::StringLiterals;
 namespace korva::plantdb::test {
 namespace {
 
-struct ToolRun {
-    int status;
-    QString out;
-    QString err;
-};
+using ToolRun = korva::test::PlantdbRun;
 
 ToolRun plantdb(const QStringList& arguments) {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int status = runPlantdb(QStringList{u"plantdb"_s} + arguments, outStream, errStream);
-    return {status, out, err};
+    return korva::test::runPlantdb(arguments);
 }
 
 /// The table lines of a summary, without the line that names the database.

@@ -7,12 +7,30 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace korva::test {
 namespace {
+
+/// Counts the sessions it prepares and runs `step`, when given, on each.
+class CountingHook final : public SessionHook {
+public:
+    explicit CountingHook(int& opens, std::function<void(Connection&)> step = {})
+        : m_opens(opens)
+        , m_step(std::move(step)) {}
+    void sessionOpened(Connection& connection) override {
+        ++m_opens;
+        if (m_step)
+            m_step(connection);
+    }
+
+private:
+    int& m_opens;
+    std::function<void(Connection&)> m_step;
+};
 
 TEST(ConnectionTest, ParametersIgnoreLetterCase) {
     Connection connection;
@@ -45,16 +63,15 @@ TEST(ConnectionTest, UnknownOrMissingDatabaseIsAnErrorWithoutCredentials) {
 
 class ConnectionDatabaseTest : public DatabaseTest {};
 
-TEST_P(ConnectionDatabaseTest, AfterConnectRunsOnEveryOpenWithTheSessionUsable) {
+TEST_P(ConnectionDatabaseTest, SessionHookRunsOnEveryOpenWithTheSessionUsable) {
     int opens = 0;
-    connection.setAfterConnect([&](Connection& opened) {
-        ++opens;
+    connection.setSessionHook(std::make_unique<CountingHook>(opens, [](Connection& opened) {
         EXPECT_TRUE(opened.connected());
         Query query(opened);
         query.setText(u"SELECT 1 AS ONE"_s);
         query.open();
         EXPECT_EQ(query.fieldByName(u"ONE"_s).asInteger(), 1);
-    });
+    }));
     connection.open();
     connection.open();
     EXPECT_EQ(opens, 1);
@@ -64,24 +81,38 @@ TEST_P(ConnectionDatabaseTest, AfterConnectRunsOnEveryOpenWithTheSessionUsable) 
     EXPECT_EQ(connection.dialect(), database->dialect());
 }
 
-TEST_P(ConnectionDatabaseTest, FailingAfterConnectClosesAndPropagates) {
-    bool fail = true;
-    connection.setAfterConnect([&](Connection& opened) {
+TEST_P(ConnectionDatabaseTest, FailingSessionHookClosesAndPropagatesADatabaseError) {
+    int opens = 0;
+    QString failure = u"a statement"_s;
+    connection.setSessionHook(std::make_unique<CountingHook>(opens, [&](Connection& opened) {
+        if (failure == u"another error"_s)
+            throw std::runtime_error("no clock");
         Query query(opened);
-        query.setText(fail ? u"SELECT * FROM MISSING_ROLE_TABLE"_s : u"SELECT 1 AS ONE"_s);
+        query.setText(failure.isEmpty() ? u"SELECT 1 AS ONE"_s
+                                        : u"SELECT * FROM MISSING_ROLE_TABLE"_s);
         query.execSql();
-    });
+    }));
     EXPECT_THROW(connection.open(), DatabaseError);
     EXPECT_FALSE(connection.connected());
 
-    fail = false;
+    failure = u"another error"_s;
+    try {
+        connection.open();
+        FAIL() << "opened";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(u"no clock"_s)) << error.what();
+    }
+    EXPECT_FALSE(connection.connected());
+
+    failure.clear();
     connection.open();
     EXPECT_TRUE(connection.connected());
+    EXPECT_EQ(opens, 3);
 }
 
 TEST_P(ConnectionDatabaseTest, QueryOpensTheClosedConnectionWithItsSetUp) {
     int opens = 0;
-    connection.setAfterConnect([&](Connection&) { ++opens; });
+    connection.setSessionHook(std::make_unique<CountingHook>(opens));
     Query query(connection);
     query.setText(u"SELECT 1 AS ONE"_s);
     query.open();
@@ -91,7 +122,7 @@ TEST_P(ConnectionDatabaseTest, QueryOpensTheClosedConnectionWithItsSetUp) {
 
 TEST_P(ConnectionDatabaseTest, ChangingAParameterClosesTheOpenConnection) {
     int opens = 0;
-    connection.setAfterConnect([&](Connection&) { ++opens; });
+    connection.setSessionHook(std::make_unique<CountingHook>(opens));
     connection.open();
     // The same value still closes: the next open must build a new session.
     connection.setParam(u"DEFAULT COMPANY"_s, u"12"_s);

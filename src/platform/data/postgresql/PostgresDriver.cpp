@@ -28,6 +28,7 @@ public:
     std::unique_ptr<DriverStatement> prepare(const QString& sql) override {
         return std::make_unique<PostgresStatement>(m_connection.get(), sql);
     }
+    std::any nativeHandle() const override { return m_connection.get(); }
 
 private:
     ConnectionHandle m_connection;

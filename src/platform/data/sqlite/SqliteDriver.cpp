@@ -29,6 +29,7 @@ public:
     std::unique_ptr<DriverStatement> prepare(const QString& sql) override {
         return std::make_unique<SqliteStatement>(m_db.get(), sql);
     }
+    std::any nativeHandle() const override { return m_db.get(); }
 
 private:
     DatabaseHandle m_db;
@@ -53,20 +54,6 @@ int openFlags(const QString& mode) {
                         db ? QString::number(sqlite3_extended_errcode(db)) : QString());
 }
 
-void runInitializer(sqlite3* db, const Connection& connection) {
-    const Connection::NativeInitializer* initializer = connection.nativeInitializer(driverName());
-    if (!initializer)
-        return;
-    try {
-        (*initializer)(db, connection);
-    } catch (const DatabaseError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw DatabaseError(QStringLiteral("SQLite session set-up failed: %1")
-                                .arg(QString::fromUtf8(error.what())));
-    }
-}
-
 } // namespace
 
 bool acceptsDatabase(QStringView database) {
@@ -86,22 +73,9 @@ std::unique_ptr<DriverConnection> connect(const Connection& connection) {
     // Opening is lazy: reading the schema version finds a file that is not a database now.
     if (sqlite3_exec(db.get(), "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
         failOpen(db.get(), path);
-    runInitializer(db.get(), connection);
     return std::make_unique<SqliteConnection>(std::move(db));
 }
 
 } // namespace sqlite
-
-void setSqliteConnectionInitializer(
-    Connection& connection, std::function<void(sqlite3* db, const Connection& connection)> init) {
-    if (!init) {
-        connection.setNativeInitializer(sqlite::driverName(), {});
-        return;
-    }
-    connection.setNativeInitializer(
-        sqlite::driverName(), [init = std::move(init)](void* handle, const Connection& owner) {
-            init(static_cast<sqlite3*>(handle), owner);
-        });
-}
 
 } // namespace korva

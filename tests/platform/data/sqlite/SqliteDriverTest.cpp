@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-#include <vector>
-
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -77,43 +74,34 @@ TEST_F(SqliteDriverTest, OpenModes) {
     EXPECT_THROW(connection.open(), DatabaseError);
 }
 
-TEST_F(SqliteDriverTest, InitializerRunsBeforeAfterConnectWithTheHandle) {
+/// Attaches the database file a second time, as KORVA_FIS, through SQLite's own handle.
+class AttachingHook final : public SessionHook {
+public:
+    explicit AttachingHook(const QString& path)
+        : m_path(path) {}
+    void sessionOpened(Connection& connection) override {
+        EXPECT_EQ(connection.nativeHandle<int*>(), nullptr) << "another driver's handle";
+        sqlite3* db = connection.nativeHandle<sqlite3*>();
+        ASSERT_NE(db, nullptr);
+        const QByteArray attach = "ATTACH DATABASE '" + m_path.toUtf8() + "' AS KORVA_FIS";
+        ASSERT_EQ(sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+private:
+    QString m_path;
+};
+
+TEST_F(SqliteDriverTest, SessionHookReachesTheNativeHandle) {
     createDatabase();
     exec(u"CREATE TABLE EMPRESA (CODIGO NUMBER(4,0))"_s);
     exec(u"INSERT INTO EMPRESA VALUES (3)"_s);
     connection.close();
 
-    std::vector<QString> calls;
-    setSqliteConnectionInitializer(connection, [&](sqlite3* db, const Connection& owner) {
-        calls.push_back(u"initializer"_s);
-        const QByteArray attach = "ATTACH DATABASE '" + path.toUtf8() + "' AS KORVA_FIS";
-        ASSERT_EQ(sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        EXPECT_EQ(owner.database(), u"sqlite:"_s + path);
-    });
-    connection.setAfterConnect([&](Connection&) { calls.push_back(u"after connect"_s); });
-
+    connection.setSessionHook(std::make_unique<AttachingHook>(path));
     Query query(connection);
     query.setText(u"SELECT CODIGO FROM KORVA_FIS.EMPRESA"_s);
     query.open();
     EXPECT_EQ(query.fieldByName(u"CODIGO"_s).asInteger(), 3);
-    EXPECT_EQ(calls, (std::vector<QString>{u"initializer"_s, u"after connect"_s}));
-}
-
-TEST_F(SqliteDriverTest, FailingInitializerFailsTheOpen) {
-    createDatabase();
-    connection.close();
-    bool afterConnectRan = false;
-    setSqliteConnectionInitializer(
-        connection, [](sqlite3*, const Connection&) { throw std::runtime_error("no clock"); });
-    connection.setAfterConnect([&](Connection&) { afterConnectRan = true; });
-    try {
-        connection.open();
-        FAIL() << "opened";
-    } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().contains(u"no clock"_s));
-    }
-    EXPECT_FALSE(connection.connected());
-    EXPECT_FALSE(afterConnectRan);
 }
 
 TEST_F(SqliteDriverTest, DatesAreStoredAsText) {

@@ -5,8 +5,8 @@
 #include "plantdb/generator/SchemaScript.h"
 #include "plantdb/postgresql/PgConnection.h"
 #include "plantdb/postgresql/PostgresPlantSchema.h"
-#include "plantdb/sqlite/SqliteHandle.h"
-#include "plantdb/sqlite/SqlitePlantConnection.h"
+#include "plantdb/runtime/PlantSession.h"
+#include "plantdb/runtime/SqliteCalls.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 
@@ -109,6 +109,28 @@ const QStringList kBaseRows = {
     " (908, 600, 700, 5, 1, 108, '2024-03-15 14:00:00')"_s,
 };
 
+/// The fixture's sessions: the plant's functions on SQLite, and company 1 as the session's.
+class FixtureSessionHook final : public SessionHook {
+public:
+    void sessionOpened(Connection& connection) override {
+        plantdb::preparePlantSession(connection);
+        const bool sqlite = connection.dialect() == Dialect::SQLite;
+        if (sqlite) {
+            // A throw-away file: no waiting for the disk after each fixture statement.
+            for (const char* schema :
+                 {"main", "KORVA", "KORVA_PEC", "KORVA_PCP", "KORVA_MAT", "KORVA_FIS"}) {
+                Query pragma(connection);
+                pragma.setText(u"PRAGMA %1.synchronous = OFF"_s.arg(QLatin1StringView(schema)));
+                pragma.execSql();
+            }
+        }
+        Query company(connection);
+        company.setText(sqlite ? u"SELECT KORVA_PKG_KORVA_SET_EMPRESA(1)"_s
+                               : u"SELECT korva.pkg_korva_set_empresa(1)"_s);
+        company.execSql();
+    }
+};
+
 /// A plant database file made from plantdb's SQLite schema script.
 class SqlitePlantFixture final : public PlantFixtureDatabase {
 public:
@@ -121,7 +143,7 @@ public:
             throw std::runtime_error("cannot create the fixture database");
         file.close();
         {
-            const plantdb::SqliteDatabase db =
+            const sqlite::DatabaseHandle db =
                 plantdb::openSqlite(path, plantdb::OpenMode::ReadWrite);
             const plantdb::SchemaScript script =
                 plantdb::schemaScript(plantdb::SchemaDialect::Sqlite);
@@ -130,19 +152,7 @@ public:
         }
         m_connection.setDatabase(u"sqlite:"_s + path);
         m_connection.setUserName(u"KORVA_TESTE"_s);
-        plantdb::installSqlitePlantFunctions(m_connection);
-        m_connection.setAfterConnect([](Connection& connection) {
-            // A throw-away file: no waiting for the disk after each fixture statement.
-            for (const char* schema :
-                 {"main", "KORVA", "KORVA_PEC", "KORVA_PCP", "KORVA_MAT", "KORVA_FIS"}) {
-                Query pragma(connection);
-                pragma.setText(u"PRAGMA %1.synchronous = OFF"_s.arg(QLatin1StringView(schema)));
-                pragma.execSql();
-            }
-            Query company(connection);
-            company.setText(u"SELECT KORVA_PKG_KORVA_SET_EMPRESA(1)"_s);
-            company.execSql();
-        });
+        m_connection.setSessionHook(std::make_unique<FixtureSessionHook>());
     }
 
     QString accessUser() const override { return m_connection.userName(); }
@@ -165,11 +175,7 @@ public:
                   u"COMMIT;"_s);
         m_accessUser = QString::fromUtf8(admin.value(u"SELECT upper(session_user::text)"_s));
         m_connection.setDatabase(uri);
-        m_connection.setAfterConnect([](Connection& connection) {
-            Query company(connection);
-            company.setText(u"SELECT korva.pkg_korva_set_empresa(1)"_s);
-            company.execSql();
-        });
+        m_connection.setSessionHook(std::make_unique<FixtureSessionHook>());
     }
     /// The scratch database is dropped once nobody is connected to it.
     ~PostgresPlantFixture() override { m_connection.close(); }

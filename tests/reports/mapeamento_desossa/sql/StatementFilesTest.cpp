@@ -2,7 +2,7 @@
 // run on a freshly seeded plant database with the Oracle result columns.
 #include "PostgresScratchDatabase.h"
 #include "plantdb/postgresql/PostgresSeeder.h"
-#include "plantdb/sqlite/SqlitePlantConnection.h"
+#include "plantdb/runtime/PlantSession.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -205,7 +205,7 @@ std::unique_ptr<SeededDatabase> openSqlitePlant() {
     korva::plantdb::seedSqliteDatabase(path, seedConfig(), kRolePassword);
     seeded->connection.setDatabase(u"sqlite:"_s + path);
     seeded->connection.setUserName(u"KORVA_DEMO"_s);
-    korva::plantdb::installSqlitePlantFunctions(seeded->connection);
+    seeded->connection.setSessionHook(std::make_unique<korva::plantdb::PlantSessionHook>());
     return seeded;
 }
 

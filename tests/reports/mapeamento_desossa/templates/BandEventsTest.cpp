@@ -3,6 +3,7 @@
 #include "PlantTestDatabase.h"
 #include "ReportPages.h"
 #include "ReportRows.h"
+#include "host/connection/ModuleSessionHook.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
 #include "reports/mapeamento_desossa/MapeamentoDesossaData.h"
@@ -71,7 +72,7 @@ protected:
 
     PlantTestDatabase m_database;
     ScopedRolePassword m_role{testRolePassword()};
-    TGlobal_Library m_library;
+    TGlobal_Library m_library{std::make_unique<ModuleSessionHook>()};
     std::unique_ptr<MapeamentoDesossaData> m_data;
     std::unique_ptr<MapeamentoDesossaReport> m_report;
 

@@ -1,6 +1,6 @@
-#include "plantdb/sqlite/SqliteHandle.h"
+#include "plantdb/runtime/SqliteCalls.h"
 
-#include "plantdb/generator/PlantDbError.h"
+#include "plantdb/runtime/PlantDbError.h"
 
 #include <sqlite3.h>
 
@@ -8,19 +8,11 @@ using namespace Qt::StringLiterals;
 
 namespace korva::plantdb {
 
-void SqliteCloser::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
-
-void SqliteFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
-
-SqliteDatabase openSqlite(const QString& path, OpenMode mode) {
+sqlite::DatabaseHandle openSqlite(const QString& path, OpenMode mode) {
     sqlite3* raw = nullptr;
     const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
-    SqliteDatabase db(raw);
+    sqlite::DatabaseHandle db(raw);
     if (rc != SQLITE_OK) {
         throw PlantDbError(u"cannot open database %1: %2"_s.arg(
             path, raw ? sqliteMessage(raw) : QString::fromUtf8(sqlite3_errstr(rc))));
@@ -33,12 +25,12 @@ void execSqlite(sqlite3* db, const QString& sql) {
         throw PlantDbError(sqliteMessage(db));
 }
 
-SqliteStatement prepareSqlite(sqlite3* db, const QString& sql) {
+sqlite::StatementHandle prepareSqlite(sqlite3* db, const QString& sql) {
     sqlite3_stmt* raw = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc =
         sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &raw, nullptr);
-    SqliteStatement statement(raw);
+    sqlite::StatementHandle statement(raw);
     if (rc != SQLITE_OK)
         throw PlantDbError(sqliteMessage(db));
     return statement;

@@ -1,7 +1,7 @@
 // The role password as the deployment configures it.
-#include "DeploymentRolePassword.h"
+#include "host/connection/DeploymentRolePassword.h"
 
-#include "plantdb/RolePassword.h"
+#include "plantdb/runtime/RolePassword.h"
 #include "platform/core/Errors.h"
 
 namespace korva {

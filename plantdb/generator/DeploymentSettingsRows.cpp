@@ -1,7 +1,8 @@
-#include "plantdb/generator/DeploymentSettings.h"
+#include "plantdb/generator/DeploymentSettingsRows.h"
 
-#include "plantdb/RolePassword.h"
 #include "plantdb/generator/RowSink.h"
+#include "plantdb/runtime/DeploymentSettings.h"
+#include "plantdb/runtime/RolePassword.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "plantdb/sqlite/SqlitePlantFunctions.h"
+#include "plantdb/runtime/SqlitePlantFunctions.h"
 
-#include "plantdb/RolePassword.h"
-#include "plantdb/generator/DeploymentSettings.h"
-#include "plantdb/generator/PlantDbError.h"
-#include "plantdb/sqlite/SqliteHandle.h"
+#include "plantdb/runtime/DeploymentSettings.h"
+#include "plantdb/runtime/PlantDbError.h"
+#include "plantdb/runtime/RolePassword.h"
+#include "plantdb/runtime/SqliteCalls.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -72,15 +72,22 @@ std::optional<QByteArray> normalisedDateTime(QByteArrayView text) {
     return QDateTime(date, time).toString(u"yyyy-MM-dd HH:mm:ss"_s).toUtf8();
 }
 
+/// One statement prepared inside a function call, where nothing may throw: null when it
+/// cannot be prepared, with SQLite's message on db.
+sqlite::StatementHandle prepareInCall(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    // On failure SQLite leaves no statement to finalize.
+    sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    return sqlite::StatementHandle(raw);
+}
+
 /// The value of a setting in the plant's settings table, or nothing.
 std::optional<QByteArray> setting(sqlite3* db, const QString& key) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT VALOR FROM main.CONFIGURACAO WHERE CHAVE = ?1", -1, &raw,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
+    const sqlite::StatementHandle statement =
+        prepareInCall(db, "SELECT VALOR FROM main.CONFIGURACAO WHERE CHAVE = ?1");
+    if (!statement)
         return std::nullopt;
-    }
-    const SqliteStatement statement(raw);
+    sqlite3_stmt* raw = statement.get();
     const QByteArray keyText = key.toUtf8();
     sqlite3_bind_text(raw, 1, keyText.constData(), static_cast<int>(keyText.size()), SQLITE_STATIC);
     if (sqlite3_step(raw) != SQLITE_ROW || sqlite3_column_type(raw, 0) == SQLITE_NULL)
@@ -162,16 +169,13 @@ void companyPermission(sqlite3_context* context, int, sqlite3_value** argv) {
         return;
     }
     sqlite3* db = sqlite3_context_db_handle(context);
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT 1 FROM main.USUARIO_EMPRESA"
-                           " WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2",
-                           -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
+    const sqlite::StatementHandle statement = prepareInCall(
+        db, "SELECT 1 FROM main.USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2");
+    if (!statement) {
         sqlite3_result_error(context, sqlite3_errmsg(db), -1);
         return;
     }
-    const SqliteStatement statement(raw);
+    sqlite3_stmt* raw = statement.get();
     const QByteArray& user = sessionOf(context).user;
     sqlite3_bind_text(raw, 1, user.constData(), static_cast<int>(user.size()), SQLITE_STATIC);
     sqlite3_bind_value(raw, 2, argv[0]);
@@ -245,17 +249,15 @@ void tracedTotal(sqlite3_context* context, int, sqlite3_value** argv) {
         return;
     }
     sqlite3* db = sqlite3_context_db_handle(context);
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT COUNT(*) FROM main.REGISTRO_ABATE R"
-                           " JOIN main.LINHA_PRODUCAO L ON L.CODIGO_EMPRESA = R.CODIGO_EMPRESA"
-                           " WHERE L.ID_LINHA_PRODUCAO = ?1 AND R.DATA_ABATE = ?2",
-                           -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
+    const sqlite::StatementHandle statement =
+        prepareInCall(db, "SELECT COUNT(*) FROM main.REGISTRO_ABATE R"
+                          " JOIN main.LINHA_PRODUCAO L ON L.CODIGO_EMPRESA = R.CODIGO_EMPRESA"
+                          " WHERE L.ID_LINHA_PRODUCAO = ?1 AND R.DATA_ABATE = ?2");
+    if (!statement) {
         sqlite3_result_error(context, sqlite3_errmsg(db), -1);
         return;
     }
-    const SqliteStatement statement(raw);
+    sqlite3_stmt* raw = statement.get();
     sqlite3_bind_double(raw, 1, line);
     sqlite3_bind_text(raw, 2, date->constData(), static_cast<int>(date->size()), SQLITE_STATIC);
     if (sqlite3_step(raw) != SQLITE_ROW) {
@@ -268,14 +270,14 @@ void tracedTotal(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_int64(context, count);
 }
 
-struct FunctionSpec {
+struct FunctionDefinition {
     const char* name;
     int arguments;
     void (*call)(sqlite3_context*, int, sqlite3_value**);
     bool changesSession; ///< never callable from triggers or views
 };
 
-const std::array<FunctionSpec, 9> plantFunctions = {{
+const std::array<FunctionDefinition, 9> plantFunctions = {{
     {"KORVA_SET_ROLE", 2, setRole, true},
     {"KORVA_SET_NLS_PARAMETERS", 0, setNlsParameters, true},
     {"KORVA_PKG_KORVA_SET_EMPRESA", 1, setCompany, true},
@@ -296,7 +298,7 @@ void attachPlantSchemas(sqlite3* db) {
     for (const char* schema : {"KORVA", "KORVA_PEC", "KORVA_PCP", "KORVA_MAT", "KORVA_FIS"}) {
         if (sqlite3_db_filename(db, schema))
             continue; // attached already
-        const SqliteStatement attach =
+        const sqlite::StatementHandle attach =
             prepareSqlite(db, u"ATTACH DATABASE ?1 AS "_s + QLatin1StringView(schema));
         sqlite3_bind_text(attach.get(), 1, file, -1, SQLITE_STATIC);
         if (sqlite3_step(attach.get()) != SQLITE_DONE)
@@ -308,7 +310,7 @@ void attachPlantSchemas(sqlite3* db) {
 void registerPlantFunctions(sqlite3* db, const QString& userName) {
     const auto session = std::make_shared<PlantSession>();
     session->user = userName.toUpper().toUtf8();
-    for (const FunctionSpec& function : plantFunctions) {
+    for (const FunctionDefinition& function : plantFunctions) {
         const int flags = SQLITE_UTF8 | (function.changesSession ? SQLITE_DIRECTONLY : 0);
         // Each function holds its own reference to the session, released by SQLite when the
         // function is replaced or the connection closes.

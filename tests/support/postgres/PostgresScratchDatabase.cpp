@@ -27,17 +27,15 @@ QString randomPassword() {
         .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
 }
 
-/// `uri` with another database and, when `keepCredentials` is false, without user and
-/// password.
-QString withDatabase(const QString& uri, const QString& database, bool keepCredentials) {
+} // namespace
+
+QString uriWithDatabase(const QString& uri, const QString& database, bool keepCredentials) {
     QUrl url(uri);
     url.setPath(u"/"_s + database);
     if (!keepCredentials)
         url.setUserInfo(QString());
     return url.toString();
 }
-
-} // namespace
 
 void runSql(const QString& uri, const QString& sql) {
     Connection connection;
@@ -66,7 +64,7 @@ PostgresScratchDatabase::PostgresScratchDatabase(const QString& superuserUri)
     , m_name(uniqueName(u"korva_test"_s)) {
     m_owner = createRole(u"korva_owner"_s, m_ownerPassword);
     runAsSuperuser(u"CREATE DATABASE %1 OWNER %2"_s.arg(m_name, m_owner));
-    m_uri = withDatabase(m_superuserUri, m_name, false);
+    m_uri = uriWithDatabase(m_superuserUri, m_name, false);
 }
 
 PostgresScratchDatabase::~PostgresScratchDatabase() {
@@ -80,7 +78,7 @@ PostgresScratchDatabase::~PostgresScratchDatabase() {
 }
 
 QString PostgresScratchDatabase::superuserUriOfDatabase() const {
-    return withDatabase(m_superuserUri, m_name, true);
+    return uriWithDatabase(m_superuserUri, m_name, true);
 }
 
 void PostgresScratchDatabase::configure(Connection& connection) const {

@@ -20,6 +20,10 @@ QString postgresUnavailableReason();
 /// Runs one statement on its own connection to `uri`.
 void runSql(const QString& uri, const QString& sql);
 
+/// `uri` naming another database on the same server; without user and password unless
+/// `keepCredentials`.
+QString uriWithDatabase(const QString& uri, const QString& database, bool keepCredentials);
+
 /// A new database owned by a new login role, both dropped again on destruction. The role
 /// reaches the database with its own password, given as connection parameters.
 class PostgresScratchDatabase {

@@ -1,4 +1,4 @@
-#include "plantdb/RolePassword.h"
+#include "plantdb/runtime/RolePassword.h"
 
 #include <QCryptographicHash>
 #include <QDir>

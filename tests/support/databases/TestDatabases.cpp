@@ -1,10 +1,10 @@
-// The test databases: SQLite in temporary files, PostgreSQL on the test server (postgresql/).
+// The test databases: SQLite in temporary files, PostgreSQL on the test server.
 #include "TestDatabases.h"
 
+#include "PostgresScratchDatabase.h"
+#include "PostgresTestDatabase.h"
 #include "platform/data/Query.h"
 #include "platform/data/sqlite/SqliteDriver.h"
-#include "postgresql/PostgresScratchDatabase.h"
-#include "postgresql/PostgresTestDatabase.h"
 
 #include <QTemporaryDir>
 

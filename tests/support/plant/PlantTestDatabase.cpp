@@ -1,14 +1,14 @@
-// A small seeded plant database for the module's tests, and the role password setting.
+// Seeded plant databases for the module's tests, and the role password setting.
 #include "PlantTestDatabase.h"
 
-#include "plantdb/generator/GeneratorConfig.h"
-#include "plantdb/sqlite/SqlitePlantConnection.h"
+#include "plantdb/runtime/PlantSession.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
 #include <QFile>
 
+#include <map>
 #include <stdexcept>
 
 namespace korva::test {
@@ -17,35 +17,47 @@ namespace {
 
 const char* const passwordVariable = "KORVA_ROLE_PASSWORD";
 
-/// The database generated once for the whole program; each test works on a copy.
-const QString& seededFile() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(QStringLiteral("seeded.db"));
-        plantdb::GeneratorConfig config;
-        config.weighings = 200;
-        config.endDate = QDate(2024, 3, 8);
-        plantdb::seedSqliteDatabase(file, config, testRolePassword());
-        return file;
-    }();
-    return path;
-}
-
 } // namespace
+
+plantdb::GeneratorConfig smallPlant() {
+    plantdb::GeneratorConfig config;
+    config.weighings = 200;
+    config.endDate = QDate(2024, 3, 8);
+    return config;
+}
 
 QString testRolePassword() {
     return QStringLiteral("Tr7Kq2Vx9Lm4Pz8Wd3Hs6Nb1Jc5Fg");
 }
 
+const QString& seededPlantFile(const plantdb::GeneratorConfig& config,
+                               const QString& rolePassword) {
+    static QTemporaryDir folder;
+    static std::map<QString, QString> files;
+    const QString identity = QStringLiteral("%1 %2 %3 %4")
+                                 .arg(config.weighings)
+                                 .arg(config.seed)
+                                 .arg(config.endDate.toString(Qt::ISODate), rolePassword);
+    if (const auto found = files.find(identity); found != files.end())
+        return found->second;
+    const QString file = folder.filePath(QStringLiteral("plant-%1.db").arg(files.size()));
+    plantdb::seedSqliteDatabase(file, config, rolePassword);
+    return files.emplace(identity, file).first->second;
+}
+
 PlantTestDatabase::PlantTestDatabase()
+    : PlantTestDatabase(smallPlant(), testRolePassword()) {}
+
+PlantTestDatabase::PlantTestDatabase(const plantdb::GeneratorConfig& config,
+                                     const QString& rolePassword)
     : m_path(m_folder.filePath(QStringLiteral("plant.db"))) {
-    if (!m_folder.isValid() || !QFile::copy(seededFile(), m_path))
+    if (!m_folder.isValid() || !QFile::copy(seededPlantFile(config, rolePassword), m_path))
         throw std::runtime_error("cannot copy the seeded plant database");
 }
 
 void PlantTestDatabase::configure(Connection& connection) const {
     connection.setDatabase(uri());
-    plantdb::installSqlitePlantFunctions(connection);
+    connection.setSessionHook(std::make_unique<plantdb::PlantSessionHook>());
 }
 
 ScopedRolePassword::ScopedRolePassword(const QString& password) {

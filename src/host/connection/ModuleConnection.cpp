@@ -1,0 +1,20 @@
+// Pointing the module's connection at a database and opening it.
+#include "host/connection/ModuleConnection.h"
+
+#include "platform/data/Connection.h"
+#include "session/SessionSetup.h"
+
+namespace korva {
+
+void openModuleConnection(Connection& connection, const ModuleLogin& login) {
+    connection.setDatabase(login.database);
+    connection.setUserName(login.userName);
+    connection.setPassword(login.password);
+    if (login.company.isEmpty())
+        connection.removeParam(defaultCompanyParam());
+    else
+        connection.setParam(defaultCompanyParam(), login.company);
+    connection.open();
+}
+
+} // namespace korva

@@ -1,0 +1,42 @@
+// Seeded plant databases on the test PostgreSQL server, for the module's database tests.
+#include "PostgresPlantTestDatabase.h"
+
+#include "PlantTestDatabase.h"
+#include "plantdb/postgresql/PostgresSeeder.h"
+#include "platform/data/Connection.h"
+
+namespace korva::test {
+
+std::unique_ptr<PostgresPlantTestDatabase> PostgresPlantTestDatabase::make(QString& whyNot) {
+    const std::optional<QString> server = postgresSuperuserUri();
+    if (!server) {
+        whyNot = postgresUnavailableReason();
+        return nullptr;
+    }
+    auto database =
+        std::make_unique<PostgresPlantTestDatabase>(*server, smallPlant(), testRolePassword());
+    database->m_user = database->createLogin(QStringLiteral("korva_login"), database->m_password);
+    return database;
+}
+
+PostgresPlantTestDatabase::PostgresPlantTestDatabase(const QString& serverUri,
+                                                     const plantdb::GeneratorConfig& config,
+                                                     const QString& rolePassword)
+    : m_scratch(serverUri) {
+    plantdb::seedPostgresDatabase(superuserUri(), config, rolePassword);
+}
+
+void PostgresPlantTestDatabase::configure(Connection& connection) const {
+    connection.setDatabase(uri());
+    connection.setUserName(m_user);
+    connection.setPassword(m_password);
+}
+
+QString PostgresPlantTestDatabase::createLogin(const QString& prefix, QString& password) {
+    const QString role = m_scratch.createRole(prefix, password);
+    runSql(superuserUri(), QStringLiteral("ALTER ROLE %1 NOINHERIT").arg(role));
+    runSql(superuserUri(), QStringLiteral("GRANT korva_user TO %1").arg(role));
+    return role;
+}
+
+} // namespace korva::test
