@@ -57,14 +57,6 @@ QToolButton* glyphButton(const QString& name, const QString& hint, QStyle::Stand
     return button;
 }
 
-QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
-                  const QKeySequence& shortcut) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
-    item->setShortcut(shortcut);
-    return item;
-}
-
 /// The page number typed: the field's value in the default number format, read as an integer.
 int pageNumber(double value) {
     const QString text = floatToText(value);
@@ -227,13 +219,13 @@ void TCF_Preview7::createPopupMenu() {
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(u"PopupMenu1"_s);
     m_imprime1 =
-        menuItem(m_popupMenu, u"Imprime1"_s, u"Imprime"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
+        addMenuItem(m_popupMenu, u"Imprime1"_s, u"Imprime"_s, {QKeySequence(Qt::CTRL | Qt::Key_P)});
     m_popupMenu->addSeparator()->setObjectName(u"N1"_s);
-    m_irParaPagina1 = menuItem(m_popupMenu, u"Irparapgina1"_s, u"Ir para página ..."_s,
-                               QKeySequence(Qt::CTRL | Qt::Key_G));
-    m_zoom1 = menuItem(m_popupMenu, u"Zoom1"_s, u"Zoom"_s, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_irParaPagina1 = addMenuItem(m_popupMenu, u"Irparapgina1"_s, u"Ir para página ..."_s,
+                                  {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    m_zoom1 = addMenuItem(m_popupMenu, u"Zoom1"_s, u"Zoom"_s, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
     m_popupMenu->addSeparator()->setObjectName(u"N3"_s);
-    m_sair1 = menuItem(m_popupMenu, u"Sair1"_s, u"Sair"_s, QKeySequence(Qt::Key_Escape));
+    m_sair1 = addMenuItem(m_popupMenu, u"Sair1"_s, u"Sair"_s, {QKeySequence(Qt::Key_Escape)});
     attachContextMenu(this, m_popupMenu);
     // The page field would keep Ctrl+Z (undo) to itself; the window's items come first.
     m_numEdit->installEventFilter(this);

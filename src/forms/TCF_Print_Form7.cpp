@@ -4,6 +4,8 @@
 #include "SpeedButton.h"
 #include "TCF_Preview7.h"
 #include "platform/core/Errors.h"
+#include "platform/ui/ContextMenu.h"
+#include "platform/ui/DeleteLater.h"
 #include "platform/ui/Guarded.h"
 
 #include <QAction>
@@ -22,19 +24,6 @@ namespace {
 
 // Caption only: a glyph above it would not fit in the strip's 26-pixel buttons.
 constexpr QSize buttonSize(65, 26);
-
-QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
-                  const QKeySequence& shortcut) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
-    item->setShortcut(shortcut);
-    return item;
-}
-
-/// Releases a window after the current event, as the window framework's release does.
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 } // namespace
 
@@ -63,12 +52,13 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent)
     toolBarLayout()->addWidget(m_sair);
 
     m_popupMenu->setObjectName(u"Print_PopupMenu"_s);
-    m_visualiza1 =
-        menuItem(m_popupMenu, u"Visualiza1"_s, u"&Visualiza"_s, QKeySequence(Qt::CTRL | Qt::Key_I));
-    m_imprime1 =
-        menuItem(m_popupMenu, u"Imprime1"_s, u"&Imprime"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_visualiza1 = addMenuItem(m_popupMenu, u"Visualiza1"_s, u"&Visualiza"_s,
+                               {QKeySequence(Qt::CTRL | Qt::Key_I)});
+    m_imprime1 = addMenuItem(m_popupMenu, u"Imprime1"_s, u"&Imprime"_s,
+                             {QKeySequence(Qt::CTRL | Qt::Key_P)});
     m_popupMenu->addSeparator()->setObjectName(u"N2"_s);
-    m_sair1 = menuItem(m_popupMenu, u"Sair1"_s, u"&Sair"_s, QKeySequence(Qt::CTRL | Qt::Key_F4));
+    m_sair1 =
+        addMenuItem(m_popupMenu, u"Sair1"_s, u"&Sair"_s, {QKeySequence(Qt::CTRL | Qt::Key_F4)});
     // A menu item clicks its button, so keyboard and mouse pass the same guard.
     connectGuarded(m_visualiza1, &QAction::triggered, this, [this] { m_visualiza->click(); });
     connectGuarded(m_imprime1, &QAction::triggered, this, [this] { m_imprime->click(); });

@@ -42,14 +42,6 @@ QFrame* whitePanel(const QString& name, QWidget* parent) {
     return panel;
 }
 
-QAction* menuItem(QMenu* menu, const QString& name, const QString& caption,
-                  const QList<QKeySequence>& shortcuts) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
-    item->setShortcuts(shortcuts);
-    return item;
-}
-
 QRadioButton* caseButton(const QString& name, const QString& caption, QWidget* parent) {
     auto* button = new QRadioButton(caption, parent);
     button->setObjectName(name);
@@ -185,14 +177,14 @@ void LookupDialog::buildMenus() {
     m_popupMenu1 = new QMenu(this);
     m_popupMenu1->setObjectName(u"PopupMenu1"_s);
     m_pesquisar1 =
-        menuItem(m_popupMenu1, u"Pesquisar1"_s, u"&Localizar"_s, {QKeySequence(Qt::Key_F3)});
+        addMenuItem(m_popupMenu1, u"Pesquisar1"_s, u"&Localizar"_s, {QKeySequence(Qt::Key_F3)});
     m_popupMenu1->addSeparator()->setObjectName(u"N1"_s);
-    m_ok1 = menuItem(m_popupMenu1, u"OK1"_s, u"OK"_s, enterKeys);
+    m_ok1 = addMenuItem(m_popupMenu1, u"OK1"_s, u"OK"_s, enterKeys);
     m_cancela1 =
-        menuItem(m_popupMenu1, u"Cancela1"_s, u"Cancela"_s, {QKeySequence(Qt::Key_Escape)});
+        addMenuItem(m_popupMenu1, u"Cancela1"_s, u"Cancela"_s, {QKeySequence(Qt::Key_Escape)});
     m_popupMenu2 = new QMenu(this);
     m_popupMenu2->setObjectName(u"PopupMenu2"_s);
-    m_localizar1 = menuItem(m_popupMenu2, u"Localizar1"_s, u"Localizar"_s, enterKeys);
+    m_localizar1 = addMenuItem(m_popupMenu2, u"Localizar1"_s, u"Localizar"_s, enterKeys);
 
     // A menu item runs its button's handler; as with the form library's buttons, a disabled
     // B_Localiza still searches from the keyboard (an empty text then lifts the filter).

@@ -6,6 +6,7 @@
 #include "platform/core/FormatFloat.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DatabaseDateText.h"
+#include "platform/data/VariantKind.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -40,24 +41,6 @@ std::optional<qint64> roundToInteger(double value) {
     if (!std::isfinite(rounded) || std::abs(rounded) >= 9.2e18)
         return std::nullopt;
     return qint64(rounded);
-}
-
-bool isIntegerVariant(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -200,7 +183,7 @@ Field::Cell Field::toCell(const QVariant& value) const {
         bool ok = false;
         if (isIntegerVariant(value)) {
             cell.integer = value.toLongLong(&ok);
-        } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        } else if (isFloatVariant(value)) {
             const double real = value.toDouble();
             ok = real == std::trunc(real) && std::abs(real) < 9.2e18;
             cell.integer = ok ? qint64(real) : 0;
@@ -223,8 +206,7 @@ Field::Cell Field::toCell(const QVariant& value) const {
             real = fromQDate(value.toDate());
         else if (value.typeId() == QMetaType::QString)
             real = isDateTime() ? textToDate(value.toString()) : textToNumber(value.toString());
-        else if (isIntegerVariant(value) || value.typeId() == QMetaType::Double ||
-                 value.typeId() == QMetaType::Float)
+        else if (isIntegerVariant(value) || isFloatVariant(value))
             real = value.toDouble();
         if (!real)
             fail();

@@ -1,6 +1,8 @@
 // Typed parameter values.
 #include "platform/data/Param.h"
 
+#include "platform/data/VariantKind.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -59,23 +61,15 @@ void Param::setValue(const QVariant& value) {
         clear();
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
+    if (isIntegerVariant(value)) {
         setAsInteger(value.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+        return;
+    }
+    if (isFloatVariant(value)) {
         setAsFloat(value.toDouble());
-        break;
+        return;
+    }
+    switch (value.typeId()) {
     case QMetaType::QDate:
         setAsDate(fromQDate(value.toDate()));
         break;

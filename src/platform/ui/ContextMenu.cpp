@@ -6,6 +6,14 @@
 
 namespace korva {
 
+QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption,
+                     const QList<QKeySequence>& shortcuts) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setShortcuts(shortcuts);
+    return item;
+}
+
 void attachContextMenu(QWidget* target, QMenu* menu) {
     // An action's shortcut is live only while a visible widget in the active window holds it;
     // the hidden menu alone does not count.

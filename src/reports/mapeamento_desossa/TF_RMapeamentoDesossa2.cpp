@@ -12,6 +12,7 @@
 #include "platform/reporting/devices/print/ReportPrintJob.h"
 #include "platform/reporting/viewer/ReportPageSource.h"
 #include "platform/ui/ContextMenu.h"
+#include "platform/ui/DeleteLater.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -34,11 +35,6 @@ using namespace Qt::StringLiterals;
 namespace korva {
 
 namespace {
-
-/// Releases a window after the current event, as the window framework's release does.
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 QLabel* label(QWidget* form, const QString& name, const QString& caption, QRect geometry,
               Qt::Alignment alignment = Qt::AlignLeft) {

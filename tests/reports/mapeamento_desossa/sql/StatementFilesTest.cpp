@@ -7,9 +7,9 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlParameters.h"
+#include "query/StatementFile.h"
 
 #include <QDate>
-#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -41,7 +41,9 @@ void PrintTo(const Statement& statement, std::ostream* out) {
     *out << statement.name.toStdString();
 }
 
-const QStringList kDialects = {u"oracle"_s, u"postgresql"_s, u"sqlite"_s};
+/// Oracle first: the other dialects are compared with it.
+const std::vector<korva::Dialect> kDialects = {korva::Dialect::Oracle, korva::Dialect::PostgreSQL,
+                                               korva::Dialect::SQLite};
 
 const std::vector<Statement>& statements() {
     static const std::vector<Statement> all = {
@@ -94,13 +96,12 @@ const std::vector<Statement>& statements() {
     return all;
 }
 
-QString statementText(const Statement& statement, const QString& dialect) {
-    QFile file(u":/sql/%1/%2/%3.sql"_s.arg(statement.group, dialect, statement.name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing statement file " << file.fileName().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(file.readAll());
+QString statementText(const Statement& statement, korva::Dialect dialect) {
+    return korva::statementText(statement.group, dialect, statement.name);
+}
+
+std::string folderName(korva::Dialect dialect) {
+    return korva::dialectFolder(dialect).toStdString();
 }
 
 /// The parameter names, upper case, sorted and blank-separated; a "{NAME}" splice marker (the
@@ -143,25 +144,25 @@ std::map<std::string, qsizetype> markerCounts(const QString& text) {
 class StatementFiles : public testing::TestWithParam<Statement> {};
 
 TEST_P(StatementFiles, CarryTheSameMarkersInEveryDialect) {
-    const QString oracle = statementText(GetParam(), u"oracle"_s);
+    const QString oracle = statementText(GetParam(), korva::Dialect::Oracle);
     std::string designedBlocks;
     for (int branch = 0; branch < GetParam().criteriaBranches; ++branch)
         designedBlocks += "CRITERIO-00: DATA_ABATE\nCRITERIO-01: DATA_FINAL DATA_INICIAL\n";
     EXPECT_EQ(criteriaBlocks(oracle), designedBlocks);
 
     const auto expected = markerCounts(oracle);
-    for (const QString& dialect : kDialects.mid(1)) {
-        const QString text = statementText(GetParam(), dialect);
-        EXPECT_EQ(markerCounts(text), expected) << dialect.toStdString();
-        EXPECT_EQ(criteriaBlocks(text), designedBlocks) << dialect.toStdString();
+    for (auto dialect = kDialects.begin() + 1; dialect != kDialects.end(); ++dialect) {
+        const QString text = statementText(GetParam(), *dialect);
+        EXPECT_EQ(markerCounts(text), expected) << folderName(*dialect);
+        EXPECT_EQ(criteriaBlocks(text), designedBlocks) << folderName(*dialect);
     }
 }
 
 TEST_P(StatementFiles, NameTheSameParametersInEveryDialect) {
-    const std::string expected = parameterNames(statementText(GetParam(), u"oracle"_s));
-    for (const QString& dialect : kDialects.mid(1))
-        EXPECT_EQ(parameterNames(statementText(GetParam(), dialect)), expected)
-            << dialect.toStdString();
+    const std::string expected = parameterNames(statementText(GetParam(), korva::Dialect::Oracle));
+    for (auto dialect = kDialects.begin() + 1; dialect != kDialects.end(); ++dialect)
+        EXPECT_EQ(parameterNames(statementText(GetParam(), *dialect)), expected)
+            << folderName(*dialect);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStatements, StatementFiles, testing::ValuesIn(statements()),
@@ -183,13 +184,13 @@ struct SeededDatabase {
 /// A plant database the statements run on: `dialect` names their folder, `open` seeds a new
 /// database and connects to it, or gives nothing when the engine is not available here.
 struct PlantDatabase {
-    QString dialect;
+    korva::Dialect dialect;
     std::function<std::unique_ptr<SeededDatabase>()> open;
     std::function<QString()> unavailableReason = [] { return QString(); };
 };
 
 void PrintTo(const PlantDatabase& database, std::ostream* out) {
-    *out << database.dialect.toStdString();
+    *out << folderName(database.dialect);
 }
 
 korva::plantdb::GeneratorConfig seedConfig() {
@@ -226,14 +227,14 @@ std::unique_ptr<SeededDatabase> openPostgresPlant() {
 /// starts.
 const std::vector<PlantDatabase>& plantDatabases() {
     static const std::vector<PlantDatabase> all = {
-        {u"sqlite"_s, openSqlitePlant},
-        {u"postgresql"_s, openPostgresPlant, korva::test::postgresUnavailableReason}};
+        {korva::Dialect::SQLite, openSqlitePlant},
+        {korva::Dialect::PostgreSQL, openPostgresPlant, korva::test::postgresUnavailableReason}};
     return all;
 }
 
 /// Why a test on `database` is skipped.
 std::string unavailable(const PlantDatabase& database) {
-    return database.dialect.toStdString() +
+    return folderName(database.dialect) +
            " is not available here: " + database.unavailableReason().toStdString();
 }
 
@@ -296,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(AllStatements, StatementsOnPlantDatabase,
                          testing::Combine(testing::ValuesIn(plantDatabases()),
                                           testing::ValuesIn(statements())),
                          [](const auto& testInfo) {
-                             return std::get<0>(testInfo.param).dialect.toStdString() + '_' +
+                             return folderName(std::get<0>(testInfo.param).dialect) + '_' +
                                     std::get<1>(testInfo.param).name.toStdString();
                          });
 
@@ -358,6 +359,6 @@ TEST_P(ReportQueryOnPlantDatabase, GivesEveryWeighingOfAnEntryLotOnce) {
 
 INSTANTIATE_TEST_SUITE_P(AllDatabases, ReportQueryOnPlantDatabase,
                          testing::ValuesIn(plantDatabases()),
-                         [](const auto& testInfo) { return testInfo.param.dialect.toStdString(); });
+                         [](const auto& testInfo) { return folderName(testInfo.param.dialect); });
 
 } // namespace
