@@ -13,12 +13,14 @@ function(korva_target_settings target)
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 endfunction()
 
-# Adds the listed folders that already hold a CMakeLists.txt.
+# Adds the listed folders in order. A folder that is missing or holds no CMakeLists.txt is a
+# configuration error: a layer that silently drops out of the build would take its tests with it.
 function(korva_add_subdirectories)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 
