@@ -270,6 +270,33 @@ void tracedTotal(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_int64(context, count);
 }
 
+// KORVA_SINGLE_ROW(value), an aggregate: the value of the only row, null for no row. It stands
+// for Oracle's scalar sub-query, which fails when it yields more than one row where SQLite
+// would quietly take the first.
+void singleRowStep(sqlite3_context* context, int, sqlite3_value** argv) {
+    auto** kept = static_cast<sqlite3_value**>(sqlite3_aggregate_context(context, sizeof(void*)));
+    if (!kept) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    if (*kept) {
+        sqlite3_result_error(context, "ORA-01427: single-row subquery returns more than one row",
+                             -1);
+        return;
+    }
+    *kept = sqlite3_value_dup(argv[0]);
+}
+
+void singleRowFinal(sqlite3_context* context) {
+    auto** kept = static_cast<sqlite3_value**>(sqlite3_aggregate_context(context, 0));
+    if (!kept || !*kept) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_value(context, *kept);
+    sqlite3_value_free(*kept);
+}
+
 struct FunctionDefinition {
     const char* name;
     int arguments;
@@ -321,6 +348,12 @@ void registerPlantFunctions(sqlite3* db, const QString& userName) {
             throw PlantDbError(u"cannot register the plant function %1: %2"_s.arg(
                 QLatin1StringView(function.name), sqliteMessage(db)));
         }
+    }
+    if (sqlite3_create_function_v2(db, "KORVA_SINGLE_ROW", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, nullptr, singleRowStep, singleRowFinal,
+                                   nullptr) != SQLITE_OK) {
+        throw PlantDbError(
+            u"cannot register the plant function KORVA_SINGLE_ROW: %1"_s.arg(sqliteMessage(db)));
     }
 }
 

@@ -1,5 +1,5 @@
-// The plant's functions on SQLite connections: session company, role, access, clock, user
-// and the traced slaughter total.
+// The plant's functions on SQLite connections: session company, role, access, clock, user,
+// the single-row check and the traced slaughter total.
 #include "SeededDatabase.h"
 #include "plantdb/runtime/PlantSession.h"
 #include "platform/data/Connection.h"
@@ -113,6 +113,20 @@ TEST(PlantFunctions, AccessFollowsTheSessionUser) {
             << c.user.toStdString() << " company " << c.company.toString().toStdString();
         EXPECT_EQ(queryValue(db.get(), u"SELECT TRIM(KORVA_USER())"_s), QVariant(c.user.toUpper()));
     }
+}
+
+TEST(PlantFunctions, SingleRowFailsOnASecondRowLikeAnOracleScalarSubquery) {
+    const auto db = openPlantConnection(seededDatabasePath());
+    const QString destination =
+        u"SELECT (SELECT KORVA_SINGLE_ROW(SIGLA) FROM KORVA_PEC.DESTINO_ABATE"
+        " WHERE TIPO_DESTINO = ?1 AND MERCADO_INTERNO = 1)"_s;
+    EXPECT_EQ(queryValue(db.get(), destination, {u"P"_s}), QVariant(u"M.I."_s)) << "one row";
+    EXPECT_FALSE(queryValue(db.get(), destination, {u"none"_s}).isValid()) << "no row is null";
+    const std::string error = errorOf(db.get(), u"SELECT (SELECT KORVA_SINGLE_ROW(ID_DESTINO_ABATE)"
+                                                " FROM KORVA_PEC.DESTINO_ABATE)"_s);
+    EXPECT_NE(error.find("ORA-01427: single-row subquery returns more than one row"),
+              std::string::npos)
+        << error;
 }
 
 TEST(PlantFunctions, ClockCanBePinnedPerConnectionOrInTheSettings) {

@@ -265,8 +265,6 @@ TEST_P(ReportRun, DatabaseErrorEndsTheRunAndTheNextRunWorks) {
 }
 
 TEST_P(ReportRun, TwoInternalMarketDestinationsFailTheRunWithTheDatabasesMessage) {
-    if (database->connection().dialect() == Dialect::SQLite)
-        GTEST_SKIP() << "SQLite takes the first row of a scalar sub-query instead of failing";
     database->exec(u"INSERT INTO KORVA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO,"
                    " CLASSIFICACAO_RASTREABILIDADE, TIPO_DESTINO, MERCADO_INTERNO)"
                    " VALUES (4, 'M.I.2', 'MERCADO INTERNO DOIS', 'MI', 'P', 1)"_s);

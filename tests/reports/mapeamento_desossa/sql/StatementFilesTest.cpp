@@ -185,7 +185,7 @@ struct SeededDatabase {
 /// database and connects to it, or gives nothing when the engine is not available here.
 struct PlantDatabase {
     korva::Dialect dialect;
-    std::function<std::unique_ptr<SeededDatabase>()> open;
+    std::function<std::unique_ptr<SeededDatabase>(const korva::plantdb::GeneratorConfig&)> open;
     std::function<QString()> unavailableReason = [] { return QString(); };
 };
 
@@ -193,17 +193,17 @@ void PrintTo(const PlantDatabase& database, std::ostream* out) {
     *out << folderName(database.dialect);
 }
 
-korva::plantdb::GeneratorConfig seedConfig() {
+korva::plantdb::GeneratorConfig seedConfig(qint64 weighings = 300) {
     korva::plantdb::GeneratorConfig config;
-    config.weighings = 300;
+    config.weighings = weighings;
     config.endDate = kEndDate;
     return config;
 }
 
-std::unique_ptr<SeededDatabase> openSqlitePlant() {
+std::unique_ptr<SeededDatabase> openSqlitePlant(const korva::plantdb::GeneratorConfig& config) {
     auto seeded = std::make_unique<SeededDatabase>();
     const QString path = seeded->folder.filePath(u"plant.db"_s);
-    korva::plantdb::seedSqliteDatabase(path, seedConfig(), kRolePassword);
+    korva::plantdb::seedSqliteDatabase(path, config, kRolePassword);
     seeded->connection.setDatabase(u"sqlite:"_s + path);
     seeded->connection.setUserName(u"KORVA_DEMO"_s);
     seeded->connection.setSessionHook(std::make_unique<korva::plantdb::PlantSessionHook>());
@@ -211,14 +211,14 @@ std::unique_ptr<SeededDatabase> openSqlitePlant() {
 }
 
 /// The same rows on the test server, read as its superuser (no role needed).
-std::unique_ptr<SeededDatabase> openPostgresPlant() {
+std::unique_ptr<SeededDatabase> openPostgresPlant(const korva::plantdb::GeneratorConfig& config) {
     const auto superuser = korva::test::postgresSuperuserUri();
     if (!superuser)
         return nullptr;
     auto seeded = std::make_unique<SeededDatabase>();
     seeded->postgres = std::make_unique<korva::test::PostgresScratchDatabase>(*superuser);
     const QString uri = seeded->postgres->superuserUriOfDatabase();
-    korva::plantdb::seedPostgresDatabase(uri, seedConfig(), kRolePassword);
+    korva::plantdb::seedPostgresDatabase(uri, config, kRolePassword);
     seeded->connection.setDatabase(uri);
     return seeded;
 }
@@ -276,7 +276,7 @@ class StatementsOnPlantDatabase
 
 TEST_P(StatementsOnPlantDatabase, RunWithTheDesignedColumns) {
     const auto& [database, statement] = GetParam();
-    const auto seeded = database.open();
+    const auto seeded = database.open(seedConfig());
     if (!seeded)
         GTEST_SKIP() << unavailable(database);
     korva::Query query(seeded->connection);
@@ -301,9 +301,10 @@ INSTANTIATE_TEST_SUITE_P(AllStatements, StatementsOnPlantDatabase,
                                     std::get<1>(testInfo.param).name.toStdString();
                          });
 
-/// Two entry lots of a company of their own, weighed by piece, on a line of their own: lot
+/// Three entry lots of a company of their own, weighed by piece, on a line of their own: lot
 /// 900001 holds two weighings of the same order and weight, its quartering records agree on
-/// side A; lot 900002 holds one weighing, its records name both sides.
+/// side A; lot 900002 holds one weighing, its records name both sides; lot 900003 holds one
+/// weighing, its records name side A and no side.
 const QStringList kEntryLotRows = {
     u"INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF)"
     " VALUES (90, 'TESTE', '9090', 'CIDADE', 'MT')"_s,
@@ -320,21 +321,24 @@ const QStringList kEntryLotRows = {
     u"INSERT INTO KORVA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_EMPRESA, DATA_ENTRADA,"
     " DATA_ABATE, ID_ENDERECO_ALMOXARIFADO) VALUES"
     " (900001, 90, '2024-03-15 00:00:00', '2024-03-14 00:00:00', 900001),"
-    " (900002, 90, '2024-03-15 00:00:00', '2024-03-14 00:00:00', 900001)"_s,
+    " (900002, 90, '2024-03-15 00:00:00', '2024-03-14 00:00:00', 900001),"
+    " (900003, 90, '2024-03-15 00:00:00', '2024-03-14 00:00:00', 900001)"_s,
     u"INSERT INTO KORVA_PCP.QUARTEIO (ID_QUARTEIO, ID_LOTE_ENTRADA, BANDA, FORMA_PESAGEM) VALUES"
     " (900001, 900001, 1, 'P'), (900002, 900001, 1, 'P'),"
-    " (900003, 900002, 1, 'P'), (900004, 900002, 2, 'P')"_s,
+    " (900003, 900002, 1, 'P'), (900004, 900002, 2, 'P'),"
+    " (900005, 900003, 1, 'P'), (900006, 900003, NULL, 'P')"_s,
     u"INSERT INTO KORVA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO,"
     " ID_LOTE_ENTRADA, PESO, DATA_MOVIMENTO) VALUES"
     " (900001, 900001, 900001, 25, '2024-03-15 08:00:00'),"
     " (900002, 900001, 900001, 25, '2024-03-15 08:05:00'),"
-    " (900003, 900001, 900002, 33, '2024-03-15 08:10:00')"_s,
+    " (900003, 900001, 900002, 33, '2024-03-15 08:10:00'),"
+    " (900004, 900001, 900003, 41, '2024-03-15 08:15:00')"_s,
 };
 
 class ReportQueryOnPlantDatabase : public testing::TestWithParam<PlantDatabase> {};
 
 TEST_P(ReportQueryOnPlantDatabase, GivesEveryWeighingOfAnEntryLotOnce) {
-    const auto seeded = GetParam().open();
+    const auto seeded = GetParam().open(seedConfig());
     if (!seeded)
         GTEST_SKIP() << unavailable(GetParam());
     for (const QString& row : kEntryLotRows) {
@@ -354,7 +358,44 @@ TEST_P(ReportQueryOnPlantDatabase, GivesEveryWeighingOfAnEntryLotOnce) {
                         .arg(side.isNull() ? u"-"_s : side.asString()));
     }
     rows.sort();
-    EXPECT_EQ(rows.join(u", "_s).toStdString(), "900001 25 A, 900001 25 A, 900002 33 -");
+    EXPECT_EQ(rows.join(u", "_s).toStdString(),
+              "900001 25 A, 900001 25 A, 900002 33 -, 900003 41 -");
+}
+
+/// The rows of the report for line 5 (which has entry lots weighed by piece on the seeded
+/// slaughter date) in the order the database gives them, each as the columns that tell its
+/// weighing apart.
+QStringList reportRowsInOrder(korva::Connection& connection, korva::Dialect dialect) {
+    korva::Query report(connection);
+    report.setText(statementText(statements().front(), dialect));
+    bindValues(report, 5);
+    report.open();
+    QStringList rows;
+    for (report.first(); !report.eof(); report.next()) {
+        QStringList columns;
+        for (const char* name : {"OP", "DATA_ABATE", "SEQUENCIA_ABATE", "BANDA", "ID_LOTE_ENTRADA",
+                                 "PESO", "CAMARA"}) {
+            const korva::Field& field = report.fieldByName(QString::fromLatin1(name));
+            columns.append(field.isNull() ? u"-"_s : field.asString());
+        }
+        rows.append(columns.join(u'|'));
+    }
+    return rows;
+}
+
+TEST(ReportQueryOnEveryEngine, PrintsTheSameSeededRowsInTheSameOrder) {
+    std::vector<QStringList> orders;
+    for (const PlantDatabase& database : plantDatabases()) {
+        const auto seeded = database.open(seedConfig(5000));
+        if (!seeded)
+            GTEST_SKIP() << unavailable(database);
+        orders.push_back(reportRowsInOrder(seeded->connection, database.dialect));
+    }
+    ASSERT_GT(orders.front().size(), 100);
+    for (qsizetype row = 0; row < orders.front().size(); ++row)
+        ASSERT_EQ(orders.back().value(row).toStdString(), orders.front().at(row).toStdString())
+            << "row " << row;
+    EXPECT_EQ(orders.back().size(), orders.front().size());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDatabases, ReportQueryOnPlantDatabase,
