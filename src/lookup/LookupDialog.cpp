@@ -141,7 +141,12 @@ void LookupDialog::buildSearchControls() {
     m_comboBox2->addItems(searchComparisons());
     m_wordSearch = new QLineEdit(this);
     m_wordSearch->setObjectName(u"Word_Search"_s);
-    m_wordSearch->setFixedWidth(196);
+    // The designed 196 pixels where the dialog has room for them; the search row gives way
+    // to the dialog's designed width where the case buttons' captions need more room than
+    // the form library's type did.
+    m_wordSearch->setMinimumWidth(96);
+    m_wordSearch->setMaximumWidth(196);
+    m_wordSearch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_radioMaiuscula = caseButton(u"RadioMaiuscula"_s, u"&Maiúsculas"_s, this);
     m_radioMinuscula = caseButton(u"RadioMinuscula"_s, u"Mi&núsculas"_s, this);
     m_radioIdentico = caseButton(u"RadioIdentico"_s, u"&Idêntico"_s, this);

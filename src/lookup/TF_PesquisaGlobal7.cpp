@@ -55,9 +55,9 @@ void TF_PesquisaGlobal7::layOutSearchRow() {
     auto* row = new QHBoxLayout(m_panel1);
     row->setContentsMargins(6, 2, 6, 2);
     row->setSpacing(6);
-    for (QWidget* control : {static_cast<QWidget*>(ComboBox1()), static_cast<QWidget*>(ComboBox2()),
-                             static_cast<QWidget*>(Word_Search())})
-        row->addWidget(control);
+    row->addWidget(ComboBox1());
+    row->addWidget(ComboBox2());
+    row->addWidget(Word_Search(), 1);
     row->addLayout(cases);
     row->addStretch();
     formLayout()->insertWidget(1, m_panel1);
@@ -90,7 +90,8 @@ QVariant TF_PesquisaGlobal7::Open(const QString& sql, int resultField, int defau
     if (exec() != QDialog::Accepted)
         return {};
     if (resultField < 1 || resultField > cdsMain().fieldCount())
-        throw DatabaseError(u"The lookup result has no column %1"_s.arg(resultField));
+        throw std::runtime_error(
+            u"O resultado da pesquisa não tem a coluna %1."_s.arg(resultField).toStdString());
     return cdsMain().field(resultField - 1).value();
 }
 

@@ -106,9 +106,9 @@ void TF_PesquisaGlobal7Report::layOutSearchRow() {
     auto* search = new QHBoxLayout(panel5);
     search->setContentsMargins(0, 0, 0, 0);
     search->setSpacing(6);
-    for (QWidget* control : {static_cast<QWidget*>(ComboBox1()), static_cast<QWidget*>(ComboBox2()),
-                             static_cast<QWidget*>(Word_Search())})
-        search->addWidget(control);
+    search->addWidget(ComboBox1());
+    search->addWidget(ComboBox2());
+    search->addWidget(Word_Search(), 1);
     auto* status = new QHBoxLayout(m_pnlAtivo);
     status->setContentsMargins(0, 0, 0, 0);
     status->addWidget(m_chkAtivos);
@@ -127,8 +127,7 @@ void TF_PesquisaGlobal7Report::layOutSearchRow() {
         cases->addWidget(button);
     auto* row = new QHBoxLayout(m_panel1);
     row->setContentsMargins(6, 3, 6, 3);
-    row->addLayout(left);
-    row->addStretch();
+    row->addLayout(left, 1);
     row->addWidget(panel3);
     formLayout()->insertWidget(1, m_panel1);
 }
@@ -209,13 +208,18 @@ void TF_PesquisaGlobal7Report::bindColumns() {
         if (m_multi && name.toUpper() == u"SEL"_s)
             selName = name;
         if (m_multi ? i >= gridColumns : i + 1 >= gridColumns)
-            throw DatabaseError(u"The lookup result has more columns than the grid"_s);
+            throw std::runtime_error(
+                u"O resultado da pesquisa tem %1 colunas; a grade mostra no máximo %2."_s
+                    .arg(cdsMain().fieldCount())
+                    .arg(m_multi ? gridColumns : gridColumns - 1)
+                    .toStdString());
         model().bindColumn(m_multi ? i : i + 1, i);
     }
-    // A status name that no column of the result carries (the word in a table name) would
-    // make every search fail: the status row then stays hidden.
+    // The status row shows whenever there is a status name, also when no column of the result
+    // carries it (the word in a table name): the status boxes then refuse to filter, with a
+    // message, when the user changes them. Without a status column no row reads as inactive.
     m_statusColumn = statusField >= 0 ? cdsMain().field(statusField).name() : QString();
-    m_pnlAtivo->setVisible(!m_statusColumn.isEmpty());
+    m_pnlAtivo->setVisible(!statusName.isEmpty());
     model().setStatusField(statusField);
     if (statusField >= 0)
         ComboBox1()->removeItem(ComboBox1()->findText(m_statusColumn, Qt::MatchExactly));
@@ -257,7 +261,8 @@ void TF_PesquisaGlobal7Report::collectAccepted(QStringList& values) {
 
 Field& TF_PesquisaGlobal7Report::resultColumn(int index) {
     if (index < 0 || index >= cdsMain().fieldCount())
-        throw DatabaseError(u"The lookup result has no column %1"_s.arg(index));
+        throw std::runtime_error(
+            u"O resultado da pesquisa não tem a coluna %1."_s.arg(index).toStdString());
     return cdsMain().field(index);
 }
 
@@ -275,6 +280,8 @@ void TF_PesquisaGlobal7Report::showEvent(QShowEvent* event) {
 }
 
 void TF_PesquisaGlobal7Report::FormShow() {
+    m_showing = true;
+    const auto shown = qScopeGuard([this] { m_showing = false; });
     m_vAtualizandoCheck = false;
     m_chkAtivos->setChecked(true);
     m_chkInativos->setChecked(false);
@@ -284,7 +291,7 @@ void TF_PesquisaGlobal7Report::FormShow() {
 }
 
 void TF_PesquisaGlobal7Report::B_LocalizaClick() {
-    const bool status = !m_statusColumn.isEmpty();
+    const bool status = m_pnlAtivo->isVisibleTo(this);
     const bool active = m_chkAtivos->isChecked();
     const bool inactive = m_chkInativos->isChecked();
     if (status && !active && !inactive) {
@@ -293,11 +300,12 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick() {
     }
     QStringList statusLine;
     if (status) {
-        // After the ORDER BY marker, a comment, this line continues the WHERE condition.
+        // After the ORDER BY marker, a comment, this line continues the WHERE condition. A
+        // result without the status column is searched unfiltered.
         const QString column = quoteIdentifier(m_statusColumn);
-        if (active && !inactive)
+        if (!m_statusColumn.isEmpty() && active && !inactive)
             statusLine << u" AND "_s + column + u" = 1 "_s;
-        else if (inactive && !active)
+        else if (!m_statusColumn.isEmpty() && inactive && !active)
             statusLine << u" AND "_s + column + u" = 0 "_s;
         else
             statusLine << QString();
@@ -309,6 +317,12 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick() {
 }
 
 void TF_PesquisaGlobal7Report::statusBoxClicked() {
+    if (m_statusColumn.isEmpty() && !m_showing) {
+        throw std::runtime_error(u"O resultado da pesquisa não tem a coluna de situação %1: não é "
+                                 "possível filtrar por \"Ativos\" ou \"Inativos\"."_s
+                                     .arg(parametrosPesquisa.nomeCampoAtivo.toUpper())
+                                     .toStdString());
+    }
     // A change of the status filter never closes the dialog by itself.
     m_vAtualizandoCheck = true;
     const auto finished = qScopeGuard([this] { m_vAtualizandoCheck = false; });

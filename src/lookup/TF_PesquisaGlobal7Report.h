@@ -76,7 +76,7 @@ private:
     void statusBoxClicked();
     void cxGrid1DBTableView1DblClick();
     void markRows(Mark mark);
-    /// The result column `index` (from 0); throws DatabaseError when there is none.
+    /// The result column `index` (from 0); throws std::runtime_error when there is none.
     Field& resultColumn(int index);
 
     QFrame* m_panel1;
@@ -92,6 +92,7 @@ private:
     bool m_multi = false;             ///< multi-select mode of the current opening
     QString m_statusColumn;           ///< the status column as the result names it; empty for none
     bool m_vAtualizandoCheck = false; ///< a status box's search is running
+    bool m_showing = false;           ///< FormShow is resetting the status boxes
 };
 
 /// The module's instance, from load to LibExit (null outside that time); the module's

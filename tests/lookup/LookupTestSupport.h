@@ -4,12 +4,18 @@
 #include "TestDatabases.h"
 #include "platform/data/Query.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QPoint>
 #include <QStringList>
 #include <QTableView>
 #include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace korva::test {
 
@@ -37,6 +43,21 @@ inline void doubleClickCell(QTableView* grid, int row, int column) {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+/// Each of `controls` lies inside `dialog` (they are laid out in the dialog's designed width),
+/// and each button is at least as wide as its caption needs.
+inline void expectInsideWithFullCaptions(const QWidget& dialog,
+                                         std::initializer_list<const QWidget*> controls) {
+    for (const QWidget* control : controls) {
+        const QRect place(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(dialog.rect().contains(place))
+            << control->objectName().toStdString() << " lies outside the dialog";
+        if (qobject_cast<const QAbstractButton*>(control)) {
+            EXPECT_GE(control->width(), control->sizeHint().width())
+                << control->objectName().toStdString() << " cuts its caption";
+        }
+    }
 }
 
 /// Runs a statement that returns one number.

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -81,12 +82,12 @@ struct StatusCase {
     int rows;
 };
 
-TEST_P(ReportDialog, StatusRowFollowsTheWordAtivoWhenTheResultHasThatColumn) {
+TEST_P(ReportDialog, StatusRowFollowsTheWordAtivoInTheStatement) {
     const StatusCase cases[] = {
         {"column_found_by_the_word", withStatus, {}, true, 4},
         {"caller_name_in_any_case", withStatus, u"ativo"_s, true, 4},
         {"no_word", ticked, {}, false, 6},
-        {"word_only_in_the_text", ticked + u" WHERE 'ATIVO' <> ''"_s, {}, false, 6},
+        {"word_only_in_the_text", ticked + u" WHERE 'ATIVO' <> ''"_s, {}, true, 6},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +99,44 @@ TEST_P(ReportDialog, StatusRowFollowsTheWordAtivoWhenTheResultHasThatColumn) {
         });
         EXPECT_TRUE(capture.messages().empty());
     }
+}
+
+TEST_P(ReportDialog, StatusBoxesWithoutTheStatusColumnSayWhyTheyCannotFilter) {
+    // The word is in a table name only: the row shows, the rows come unfiltered and black,
+    // and only a click on a status box tells the user that there is nothing to filter on.
+    exec(u"CREATE TABLE PRODUTO_ATIVO (\"CODIGO\" %1, \"DESCRICAO\" %2)"_s.arg(
+        database->decimalType(5, 0), database->textType(30)));
+    exec(u"INSERT INTO PRODUTO_ATIVO SELECT \"CODIGO\", \"DESCRICAO\" FROM PRODUTO"_s);
+    open(u"SELECT 0 AS \"SEL\", \"CODIGO\", \"DESCRICAO\" FROM PRODUTO_ATIVO"_s, true, [this] {
+        EXPECT_TRUE(dialog->pnlAtivo()->isVisible());
+        EXPECT_EQ(codes().size(), 6);
+        EXPECT_TRUE(capture.messages().empty()) << "nothing is said before the boxes are used";
+        const QAbstractItemModel* model = dialog->cxGrid1()->model();
+        EXPECT_NE(model->index(1, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+        QTest::mouseClick(dialog->chkInativos(), Qt::LeftButton);
+        ASSERT_EQ(capture.messages().size(), 1u);
+        EXPECT_EQ(capture.messages()[0].kind, MessageKind::Error);
+        EXPECT_EQ(capture.messages()[0].text,
+                  u"O resultado da pesquisa não tem a coluna de situação ATIVO: não é possível "
+                  "filtrar por \"Ativos\" ou \"Inativos\"."_s);
+        EXPECT_EQ(codes().size(), 6);
+        EXPECT_TRUE(dialog->isVisible());
+
+        search(u"pic"_s);
+    });
+}
+
+TEST_P(ReportDialog, OpensAtItsDesignedWidthWithTheWholeSearchRowInside) {
+    open(withStatus, true, [this] {
+        EXPECT_EQ(dialog->width(), 526);
+        test::expectInsideWithFullCaptions(
+            *dialog, {dialog->ComboBox1(), dialog->ComboBox2(), dialog->Word_Search(),
+                      dialog->chkAtivos(), dialog->chkInativos(), dialog->RadioMaiuscula(),
+                      dialog->RadioMinuscula(), dialog->RadioIdentico()});
+        EXPECT_GE(dialog->Word_Search()->width(), 150);
+        key(Qt::Key_Escape);
+    });
 }
 
 TEST_P(ReportDialog, StatusBoxesFilterAndInactiveRowsAreRed) {

@@ -244,6 +244,28 @@ TEST_P(PesquisaDialog, DatabaseErrorsReachTheErrorBoxAndTheDialogStaysOpen) {
     EXPECT_TRUE(result.isNull());
 }
 
+TEST_P(PesquisaDialog, AResultColumnOutsideTheResultIsRefusedInPortuguese) {
+    test::ModalScript driver(*dialog,
+                             [this] { QTest::keyClick(dialog->DBGrid1(), Qt::Key_Return); });
+    try {
+        dialog->Open(people, 3, 2, 3, pgWordSearch, u"CODIGO"_s);
+        ADD_FAILURE() << "no error for result column 3 of two";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "O resultado da pesquisa não tem a coluna 3.");
+    }
+}
+
+TEST_P(PesquisaDialog, OpensAtItsDesignedWidthWithTheWholeSearchRowInside) {
+    openPeople(u"CODIGO"_s, [this] {
+        EXPECT_EQ(dialog->width(), 506);
+        test::expectInsideWithFullCaptions(
+            *dialog, {dialog->ComboBox1(), dialog->ComboBox2(), dialog->Word_Search(),
+                      dialog->RadioMaiuscula(), dialog->RadioMinuscula(), dialog->RadioIdentico()});
+        EXPECT_GE(dialog->Word_Search()->width(), 150);
+        QTest::keyClick(dialog->Word_Search(), Qt::Key_Escape);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Lookup, PesquisaDialog, ::testing::ValuesIn(test::testDatabaseTargets()),
                          test::RowName());
 
