@@ -19,12 +19,19 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+// Resources of a static library register only when something refers to them.
+static void registerFormsGlyphs() {
+    Q_INIT_RESOURCE(forms_glyphs);
+}
 
 namespace korva {
 namespace {
@@ -49,12 +56,40 @@ QLabel* groupCaption(const QString& name, const QString& caption, QWidget* paren
     return label;
 }
 
-QToolButton* glyphButton(const QString& name, const QString& hint, QStyle::StandardPixmap glyph,
+/// A glyph the module ships, so the tool bar looks the same under every desktop theme.
+QIcon glyph(const QString& name) {
+    static const bool registered = (registerFormsGlyphs(), true);
+    Q_UNUSED(registered);
+    return QIcon(u":/glyphs/forms/%1.png"_s.arg(name));
+}
+
+QToolButton* glyphButton(const QString& name, const QString& hint, const QString& glyphName,
                          QWidget* parent) {
-    QToolButton* button = createSpeedButton(
-        {name, {}, hint, QSize(25, 25), parent->style()->standardIcon(glyph)}, parent);
+    QToolButton* button =
+        createSpeedButton({name, {}, hint, QSize(25, 25), glyph(glyphName)}, parent);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return button;
+}
+
+/// Lowers the list's type size, half a point at a time, until its widest item shows whole in
+/// the list's fixed width: the captions are measured for a narrower type than the desktop's.
+void fitItemsToWidth(QComboBox* list) {
+    QFont font = list->font();
+    const auto neededWidth = [list](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(list->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.fontMetrics = metrics;
+        return list->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), list)
+            .width();
+    };
+    while (font.pointSizeF() > 6 && neededWidth(font) > list->width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    list->setFont(font);
 }
 
 /// The page number typed: the field's value in the default number format, read as an integer.
@@ -120,12 +155,10 @@ QWidget* TCF_Preview7::createToolBar() {
     bar->addWidget(edge);
 
     const QSize buttonSize(65, 50);
-    m_sair = createSpeedButton({u"B_Sair"_s, u"&Sair"_s, u"Fechar a janela"_s, buttonSize,
-                                style()->standardIcon(QStyle::SP_DialogCloseButton)},
-                               m_toolBar);
+    m_sair = createSpeedButton(
+        {u"B_Sair"_s, u"&Sair"_s, u"Fechar a janela"_s, buttonSize, glyph(u"sair"_s)}, m_toolBar);
     m_imprime = createSpeedButton(
-        {u"B_Imprime"_s, u"&Imprime"_s, u"Imprimir o relatório"_s, buttonSize,
-         QIcon::fromTheme(u"document-print"_s, style()->standardIcon(QStyle::SP_FileIcon))},
+        {u"B_Imprime"_s, u"&Imprime"_s, u"Imprimir o relatório"_s, buttonSize, glyph(u"imprime"_s)},
         m_toolBar);
     auto* divider = new QFrame(m_toolBar);
     divider->setObjectName(u"ToolButton7"_s);
@@ -156,9 +189,8 @@ QFrame* TCF_Preview7::createPagingGroup() {
     column->addWidget(groupCaption(u"Label2"_s, u"Paginação"_s, group), 0, Qt::AlignHCenter);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    m_first =
-        glyphButton(u"SpeedButton3"_s, u"Primeira página"_s, QStyle::SP_MediaSkipBackward, group);
-    m_prior = glyphButton(u"SpeedButton4"_s, u"Página anterior"_s, QStyle::SP_ArrowLeft, group);
+    m_first = glyphButton(u"SpeedButton3"_s, u"Primeira página"_s, u"primeira"_s, group);
+    m_prior = glyphButton(u"SpeedButton4"_s, u"Página anterior"_s, u"anterior"_s, group);
     m_numEdit = new TNumEdit(group);
     m_numEdit->setObjectName(u"NumEdit1"_s);
     m_numEdit->setToolTip(u"Ir para a página ..."_s);
@@ -170,8 +202,8 @@ QFrame* TCF_Preview7::createPagingGroup() {
     bold.setPointSize(10);
     m_numEdit->setFont(bold);
     m_numEdit->setValue(1);
-    m_next = glyphButton(u"SpeedButton5"_s, u"Próxima página"_s, QStyle::SP_ArrowRight, group);
-    m_last = glyphButton(u"SpeedButton6"_s, u"Última página"_s, QStyle::SP_MediaSkipForward, group);
+    m_next = glyphButton(u"SpeedButton5"_s, u"Próxima página"_s, u"proxima"_s, group);
+    m_last = glyphButton(u"SpeedButton6"_s, u"Última página"_s, u"ultima"_s, group);
     for (QWidget* widget : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_prior),
                             static_cast<QWidget*>(m_numEdit), static_cast<QWidget*>(m_next),
                             static_cast<QWidget*>(m_last)})
@@ -193,6 +225,7 @@ QFrame* TCF_Preview7::createZoomGroup() {
     m_zoom->setFixedWidth(124);
     m_zoom->addItems({u"Largura da Página"_s, u"Página Inteira"_s, u"Tamanho Normal"_s, u"10%"_s,
                       u"25%"_s, u"50%"_s, u"75%"_s, u"100%"_s, u"150%"_s});
+    fitItemsToWidth(m_zoom);
     column->addWidget(m_zoom, 0, Qt::AlignHCenter);
     return group;
 }
@@ -246,6 +279,9 @@ void TCF_Preview7::connectHandlers() {
     // Only a choice of the user: selecting the first item on show fires nothing.
     connectGuarded(m_zoom, &QComboBox::activated, this, [this] { AdrockComboBox1Change(); });
     connectGuarded(m_viewer, &PageViewer::pageChanged, this, [this] { ppViewer1PageChange(); });
+    // Any page of the report can be typed, however many digits its number has.
+    connect(m_viewer, &PageViewer::pagesAdded, this,
+            [this](int count) { m_numEdit->setFittingLength(int(QString::number(count).size())); });
     connectGuarded(m_viewer, &PageViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
     connect(m_viewer, &PageViewer::generationFailed, this,
             [this](std::exception_ptr error) { reportHandlerError(this, error); });

@@ -97,7 +97,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
     const QString typedText(*filtered.character);
     QString after = text();
     after.replace(filtered.state.caret, filtered.state.selectionLength, typedText);
-    if (fitsWidth(after))
+    if (after.size() <= m_fittingLength || fitsWidth(after))
         insert(typedText);
 }
 
@@ -105,12 +105,17 @@ bool TNumEdit::fitsWidth(const QString& candidate) const {
     // The edit does not scroll sideways: it takes only as much text as it can show.
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents = style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
-                               .marginsRemoved(textMargins());
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
-    return fontMetrics().horizontalAdvance(candidate) + cursorWidth <=
-           contents.width() - 2 * textGap;
+    return fontMetrics().horizontalAdvance(candidate) + cursorWidth <= textArea().width();
+}
+
+QRect TNumEdit::textArea() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins())
+        .adjusted(textGap, 0, -textGap, 0);
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
@@ -175,16 +180,21 @@ void TNumEdit::paintEvent(QPaintEvent* event) {
     QStyleOptionFrame option;
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-    QRect area = style()
-                     ->subElementRect(QStyle::SE_LineEditContents, &option, this)
-                     .marginsRemoved(textMargins())
-                     .adjusted(textGap, 0, -textGap, 0);
+    QRect area = textArea();
     painter.setClipRect(area);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     const Qt::Alignment horizontal =
         QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
-    painter.drawText(area, int(horizontal | Qt::AlignVCenter), displayForm());
+    const QString shown = displayForm();
+    const int width = fontMetrics().horizontalAdvance(shown);
+    if (width > area.width()) {
+        // A number is never shown in part: one wider than the edit is drawn narrower, whole.
+        painter.translate(area.left(), 0);
+        painter.scale(double(area.width()) / width, 1);
+        area = QRect(0, area.top(), width, area.height());
+    }
+    painter.drawText(area, int(horizontal | Qt::AlignVCenter), shown);
 }
 
 void TNumEdit::selectAllIfFocused() {

@@ -9,9 +9,10 @@ namespace korva {
 
 /// Shows its number in fixed notation while focused, filtering each typed character so that
 /// only a well-formed number fits; unfocused it paints the number with thousands separators
-/// (ShowSeparator). Leaving it checks the number against MinValue..MaxValue (no check when
-/// both are 0). The alignment is QLineEdit's own, right after construction. The text is not
-/// meant to be set directly: use setValue. Separators follow moduleFormatSettings().
+/// (ShowSeparator), never cut: a number wider than the edit is drawn narrower. Leaving it checks
+/// the number against MinValue..MaxValue (no check when both are 0). The alignment is QLineEdit's
+/// own, right after construction. The text is not meant to be set directly: use setValue.
+/// Separators follow moduleFormatSettings().
 class TNumEdit : public QLineEdit {
     Q_OBJECT
 
@@ -34,6 +35,12 @@ public:
 
     bool showSeparator() const { return m_showSeparator; }
     void setShowSeparator(bool show);
+
+    /// The text holds as many characters as its width shows, and up to `length` characters
+    /// (sign and separators included) even where they do not fit: the text then scrolls while
+    /// typed and is drawn narrower while unfocused. 0, the default, keeps it within the width.
+    int fittingLength() const { return m_fittingLength; }
+    void setFittingLength(int length) { m_fittingLength = length; }
 
     /// Called with the control instead of the beep when the range check fails; its errors go
     /// to the standard error box.
@@ -62,12 +69,15 @@ protected:
 private:
     bool inRange() const;
     bool fitsWidth(const QString& text) const;
+    /// The rectangle the text is drawn in.
+    QRect textArea() const;
     void selectAllIfFocused();
 
     int m_decimals = 2;
     double m_minValue = 0;
     double m_maxValue = 0;
     bool m_showSeparator = true;
+    int m_fittingLength = 0;
     std::function<void(TNumEdit*)> m_onOutOfRange;
     /// Between the enter and the exit processing; window switches neither enter nor exit.
     bool m_entered = false;

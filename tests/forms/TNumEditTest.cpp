@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -136,6 +138,48 @@ TEST_F(NumEditWindow, TakesOnlyWhatFitsItsWidth) {
     EXPECT_FALSE(edit->text().isEmpty());
     EXPECT_LT(edit->text().size(), 12);
     EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+}
+
+/// The columns of `image` inside `area` that hold dark ink, as [first, last]; {-1, -1} for none.
+std::pair<int, int> inkColumns(const QImage& image, const QRect& area) {
+    std::pair<int, int> columns{-1, -1};
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (columns.first < 0)
+                    columns.first = x;
+                columns.second = x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+TEST_F(NumEditWindow, ALongerFittingLengthScrollsWhileTypedAndShowsTheWholeNumberUnfocused) {
+    edit->setFixedWidth(34);
+    QFont bold = edit->font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    edit->setFont(bold);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setDecimals(0);
+    edit->setFittingLength(5);
+    edit->setText(QString());
+    QTest::keyClicks(edit, u"1234567"_s);
+    EXPECT_EQ(edit->text(), u"12345"_s) << "five characters, beyond what the width shows";
+    EXPECT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+
+    // Unfocused, "12.345" is drawn whole inside the edit's frame: ink neither at nor beyond
+    // the edges of the text area, which would mean digits cut off.
+    other->setFocus();
+    ASSERT_EQ(edit->displayForm(), u"12.345"_s);
+    const QImage picture = edit->grab().toImage();
+    const QRect inside = edit->rect().adjusted(3, 3, -3, -3);
+    const auto [first, last] = inkColumns(picture, inside);
+    EXPECT_GT(first, inside.left());
+    EXPECT_LT(last, inside.right());
+    EXPECT_GT(last - first, inside.width() / 2) << "the number is drawn, not a sliver of it";
 }
 
 TEST_F(NumEditWindow, KeyDownComesBeforeTheFilter) {

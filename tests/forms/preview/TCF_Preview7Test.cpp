@@ -13,8 +13,10 @@
 #include "platform/reporting/viewer/PageViewer.h"
 #include "platform/reporting/viewer/ReportPageSource.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
@@ -110,6 +112,36 @@ TEST_F(ShownPreviewTest, GoesToThePageTypedOnEnterAndWhenTheFocusLeavesByMouse) 
     EXPECT_EQ(viewer().absolutePageNumber(), 5);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
+}
+
+TEST_F(ShownPreviewTest, ToolBarGlyphsAreTheModulesOwn) {
+    for (QToolButton* button :
+         {window.B_Sair(), window.B_Imprime(), window.SpeedButton3(), window.SpeedButton4(),
+          window.SpeedButton5(), window.SpeedButton6()}) {
+        const QImage glyph = button->icon().pixmap(button->iconSize()).toImage();
+        int inked = 0;
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x)
+                inked += qAlpha(glyph.pixel(x, y)) > 128 && qGray(glyph.pixel(x, y)) < 200 ? 1 : 0;
+        }
+        EXPECT_GT(inked, glyph.width() * glyph.height() / 10)
+            << button->objectName().toStdString() << " has a blank glyph";
+    }
+}
+
+TEST_F(ShownPreviewTest, EveryZoomItemShowsWholeInTheDesignedList) {
+    QComboBox* list = window.AdrockComboBox1();
+    EXPECT_EQ(list->width(), 124);
+    EXPECT_LE(list->sizeHint().width(), list->width()) << "the widest item is cut";
+    EXPECT_GE(list->font().pointSizeF(), 6.5);
+    // A click opens the list; the arrow and Enter pick the second item.
+    QTest::mouseClick(list, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    EXPECT_EQ(list->currentText(), u"Página Inteira"_s);
+    EXPECT_EQ(viewer().zoomSetting(), Zoom::WholePage);
+    EXPECT_TRUE(field()->hasFocus());
 }
 
 TEST_F(ShownPreviewTest, ButtonsTurnPagesAndTheFieldAndStatusLineFollow) {
@@ -232,6 +264,23 @@ TEST_F(ShownPreviewTest, CtrlPPrintsAndEscClosesWhereverTheFocusIs) {
     press(Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(capture.messages().empty());
+}
+
+TEST_F(PreviewWindowTest, APageOfAReportOfThousandsOfPagesCanBeTyped) {
+    PiecesReport thousands(90000);
+    show(thousands.report());
+    ASSERT_TRUE(waitUntil([this] { return !viewer().isGenerating(); }));
+    ASSERT_GE(viewer().pageCount(), 1234);
+    EXPECT_EQ(field()->width(), 34) << "the field keeps its size";
+
+    QTest::keyClicks(field(), u"1234"_s);
+    EXPECT_EQ(field()->text(), u"1234"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(viewer().absolutePageNumber(), 1234);
+    EXPECT_EQ(window.L_Status()->text(), u"Página 1234 de %1"_s.arg(viewer().pageCount()));
+    QTest::keyClicks(field(), u"123456"_s);
+    EXPECT_EQ(field()->text().size(), QString::number(viewer().pageCount()).size())
+        << "no more digits than the last page number has";
 }
 
 TEST_F(PreviewWindowTest, AnErrorOfTheReportGoesToTheErrorBoxAndTheWindowStaysOpen) {
