@@ -1,6 +1,7 @@
-// The data steps of a report run on seeded PostgreSQL plant databases, beside the same
-// statement with the same values run through libpq alone. Needs the superuser URI of a
-// server in KORVA_TEST_POSTGRES_URI; the databases are seeded once and kept on that server.
+// The data steps of a report run on seeded PostgreSQL plant databases, through libpq and
+// through ODBC, beside the same statement with the same values run through libpq alone. Needs the
+// superuser URI of a server in KORVA_TEST_POSTGRES_URI; the databases are seeded once and kept on
+// that server.
 #include "BenchPlant.h"
 #include "PostgresScratchDatabase.h"
 #include "plantdb/postgresql/PostgresPlantSchema.h"
@@ -55,7 +56,7 @@ QString plantDatabase(const QString& server, qint64 weighings) {
     return uris[weighings] = uri;
 }
 
-void postgresRunDataSteps(benchmark::State& state) {
+void postgresRunDataSteps(benchmark::State& state, bool throughOdbc) {
     const auto server = postgresSuperuserUri();
     if (!server) {
         state.SkipWithError("no PostgreSQL server: set KORVA_TEST_POSTGRES_URI");
@@ -64,6 +65,8 @@ void postgresRunDataSteps(benchmark::State& state) {
     const qint64 weighings = state.range(0);
     Connection connection;
     connection.setDatabase(plantDatabase(*server, weighings));
+    if (throughOdbc)
+        test::connectThroughOdbc(connection, connection.database());
     MapeamentoDesossaData data(connection);
     const ReportChoices choices = runChoices(weighings, state.range(1) != 0);
     for (auto _ : state)
@@ -129,7 +132,8 @@ void postgresStatementAlone(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 
-BENCHMARK(postgresRunDataSteps)->Apply(plantCases);
+BENCHMARK_CAPTURE(postgresRunDataSteps, libpq, false)->Apply(plantCases);
+BENCHMARK_CAPTURE(postgresRunDataSteps, odbc, true)->Apply(plantCases);
 BENCHMARK(postgresStatementAlone)->Apply(plantCases);
 
 } // namespace

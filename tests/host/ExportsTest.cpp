@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,8 @@ TEST_F(ExportsTest, ConnectionTextsOnSqlite) {
         {"no company", "SERVER NAME=$URI\nUSER NAME=korva", 0, ""},
         {"blanks before =", "SERVER NAME =$URI\r\nDEFAULT COMPANY=3", 1,
          "No database is given to connect to"},
-        {"unknown driver", "SERVER NAME=PLANTPROD", 1, "No database driver handles 'PLANTPROD'"},
+        {"unknown driver", "SERVER NAME=mysql://host/plant", 1,
+         "No database driver handles 'mysql:'"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sync(c.text), c.status) << c.name;
@@ -192,6 +194,54 @@ TEST_F(ExportsTest, ConnectionTextsOnPostgres) {
     const std::string printed = testing::internal::GetCapturedStderr();
     for (const std::string& output : {printed, lastError()}) {
         EXPECT_FALSE(QString::fromStdString(output).contains(wrong, Qt::CaseInsensitive)) << output;
+    }
+}
+
+TEST_F(ExportsTest, ConnectionTextsThroughOdbc) {
+    QString whyNot;
+    const auto database = PostgresPlantTestDatabase::make(whyNot);
+    if (!database)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QByteArray password = database->password().toUtf8();
+    const QByteArray login = "USER NAME=" + database->user().toUtf8() + "\r\nPASSWORD=" + password;
+    const QByteArray odbc = database->odbcUri().toUtf8();
+    const QByteArray text = "SERVER NAME=" + odbc + "\r\n" + login + "\r\nDEFAULT COMPANY=3";
+    EXPECT_EQ(m.DBSyncXE(0, 0, text.constData()), 0) << lastError();
+    EXPECT_EQ(m.SetEmpresa(7), 0) << lastError();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Each failure is one line, the same on standard error and through GetLastErrorText,
+    // without the password or the connection string.
+    const struct {
+        const char* name;
+        QByteArray server;
+        QByteArray login;
+        const char* words;
+    } failures[] = {
+        {"wrong driver name", QByteArray(odbc).replace("PostgreSQL Unicode", "No Such Driver"),
+         login, "No Such Driver"},
+        {"unreachable server",
+         QByteArray(odbc).replace("Port=" + QByteArray::number(QUrl(database->uri()).port()),
+                                  "Port=1"),
+         login, "Connection refused"},
+        {"wrong password", odbc, login + "x", "password authentication failed"},
+        {"unsupported server",
+         "odbc:DRIVER={SQLite3};Database=" + QFile::encodeName(folder.filePath("x.db")), login,
+         "\"SQLite\" server"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        testing::internal::CaptureStderr();
+        const QByteArray failing = "SERVER NAME=" + failure.server + "\r\n" + failure.login;
+        EXPECT_EQ(m.DBSyncXE(0, 0, failing.constData()), 1);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        const std::string error = lastError();
+        EXPECT_NE(error.find(failure.words), std::string::npos) << error;
+        EXPECT_EQ(printed, "mapeamento_desossa: DBSyncXE failed: " + error + "\n");
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(error.find(password.constData()), std::string::npos) << error;
+        EXPECT_EQ(error.find("Server="), std::string::npos) << error;
     }
 }
 

@@ -155,14 +155,15 @@ TEST_F(ModuleSessionHookTest, AMissingRolePasswordSettingFailsTheOpenBeforeAnySt
     EXPECT_EQ(sent("SET_ROLE"), 0);
 }
 
-class ModuleSessionHookPostgresTest : public testing::Test {
+/// On the test server through libpq (false) and through the ODBC driver (true).
+class ModuleSessionHookPostgresTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         QString whyNot;
         m_database = PostgresPlantTestDatabase::make(whyNot);
         if (!m_database)
             GTEST_SKIP() << whyNot.toStdString();
-        m_database->configure(m_library.DBXConnection);
+        m_database->configure(m_library.DBXConnection, GetParam());
         m_savedSettings = moduleFormatSettings();
         moduleFormatSettings() = FormatSettings::brazilian();
     }
@@ -174,7 +175,7 @@ protected:
     FormatSettings m_savedSettings;
 };
 
-TEST_F(ModuleSessionHookPostgresTest, EachOpenActivatesTheRoleAndSetsTheCompany) {
+TEST_P(ModuleSessionHookPostgresTest, EachOpenActivatesTheRoleAndSetsTheCompany) {
     const struct {
         const char* value;
         double company;
@@ -193,7 +194,7 @@ TEST_F(ModuleSessionHookPostgresTest, EachOpenActivatesTheRoleAndSetsTheCompany)
     execute(m_library.DBXConnection, QStringLiteral("SELECT * FROM korva_fis.empresa"));
 }
 
-TEST_F(ModuleSessionHookPostgresTest, ARejectedRolePasswordFailsTheOpenWithoutNamingIt) {
+TEST_P(ModuleSessionHookPostgresTest, ARejectedRolePasswordFailsTheOpenWithoutNamingIt) {
     const QString wrong = QStringLiteral("Wr0ngRolePassw0rd");
     ScopedRolePassword rolePassword(wrong);
     try {
@@ -206,5 +207,8 @@ TEST_F(ModuleSessionHookPostgresTest, ARejectedRolePasswordFailsTheOpenWithoutNa
     }
     EXPECT_FALSE(m_library.DBXConnection.connected());
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ModuleSessionHookPostgresTest, testing::Values(false, true),
+                         [](const auto& testInfo) { return testInfo.param ? "odbc" : "libpq"; });
 
 } // namespace

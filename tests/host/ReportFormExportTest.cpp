@@ -1,6 +1,7 @@
 // Ex_F_RMapeamentoDesossa2 as a host calls it: the library loaded with dlopen, driven through
 // its exports only. This program has no QApplication of its own, so the module makes one.
 #include "PlantTestDatabase.h"
+#include "PostgresPlantTestDatabase.h"
 #include "platform/data/Connection.h"
 #include "reports/mapeamento_desossa/form/ModalWindow.h"
 
@@ -39,16 +40,20 @@ int windowsShown(const QString& title) {
     return count;
 }
 
-TEST(ReportFormExport, OpensModelessFormsOrRefusesAModalOneWhenTheClocksDisagree) {
-    PlantTestDatabase database;
-    ScopedRolePassword rolePassword{testRolePassword()};
-    Module m;
+void load(Module& m) {
     m.handle = dlopen(KORVA_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(m.handle, nullptr) << dlerror();
     resolve(m.handle, "DBSyncXE", m.DBSyncXE);
     resolve(m.handle, "Ex_F_RMapeamentoDesossa2", m.Ex_F_RMapeamentoDesossa2);
     resolve(m.handle, "LibExit", m.LibExit);
     resolve(m.handle, "GetLastErrorText", m.GetLastErrorText);
+}
+
+TEST(ReportFormExport, OpensModelessFormsOrRefusesAModalOneWhenTheClocksDisagree) {
+    PlantTestDatabase database;
+    ScopedRolePassword rolePassword{testRolePassword()};
+    Module m;
+    ASSERT_NO_FATAL_FAILURE(load(m));
     const auto lastError = [&m] { return std::string(m.GetLastErrorText()); };
 
     // A modal call reads the server's clock first: without a connection it fails.
@@ -86,6 +91,25 @@ TEST(ReportFormExport, OpensModelessFormsOrRefusesAModalOneWhenTheClocksDisagree
     EXPECT_EQ(m.LibExit(), 0);
     EXPECT_EQ(dlclose(m.handle), 0);
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+TEST(ReportFormExport, OpensTheFormOnAPlantDatabaseReachedThroughOdbc) {
+    QString whyNot;
+    const auto database = PostgresPlantTestDatabase::make(whyNot);
+    if (!database)
+        GTEST_SKIP() << whyNot.toStdString();
+    ScopedRolePassword rolePassword{testRolePassword()};
+    Module m;
+    ASSERT_NO_FATAL_FAILURE(load(m));
+    const QByteArray text = "SERVER NAME=" + database->odbcUri().toUtf8() +
+                            "\r\nUSER NAME=" + database->user().toUtf8() +
+                            "\r\nPASSWORD=" + database->password().toUtf8() +
+                            "\r\nDEFAULT COMPANY=1";
+    ASSERT_EQ(m.DBSyncXE(0, 0, text.constData()), 0) << m.GetLastErrorText();
+    EXPECT_EQ(m.Ex_F_RMapeamentoDesossa2(0, 0), 0) << m.GetLastErrorText();
+    EXPECT_EQ(windowsShown(QStringLiteral("Mapeamento Desossa")), 1);
+    EXPECT_EQ(m.LibExit(), 0);
+    EXPECT_EQ(dlclose(m.handle), 0);
 }
 
 } // namespace

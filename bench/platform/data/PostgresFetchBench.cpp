@@ -1,5 +1,7 @@
-// Opening a data set over a large PostgreSQL table, beside psql running the same query to
-// /dev/null: what the data layer adds to the server's and libpq's own work.
+// Opening a data set over a large PostgreSQL table through libpq and through ODBC (psqlODBC),
+// beside psql running the same query to /dev/null: what the data layer adds to the server's
+// and the client library's own work.
+#include "PostgresScratchDatabase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -76,13 +78,15 @@ QString selectText(qint64 rows) {
     return u"SELECT * FROM korva_bench_fetch LIMIT %1"_s.arg(rows);
 }
 
-void openDataSet(benchmark::State& state) {
+void openDataSet(benchmark::State& state, bool throughOdbc) {
     if (!prepareTable(state))
         return;
     Connection connection;
     connection.setDatabase(serverUri());
+    if (throughOdbc)
+        test::connectThroughOdbc(connection, serverUri());
     Query query(connection);
-    query.setText(u"SELECT * FROM korva_bench_fetch LIMIT :ROWS"_s);
+    query.setText(u"SELECT * FROM korva_bench_fetch LIMIT CAST(:ROWS AS bigint)"_s);
     query.paramByName(u"ROWS"_s).setAsInteger(state.range(0));
     DataSet data;
     data.setQuery(&query);
@@ -117,7 +121,16 @@ void psqlToDevNull(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(openDataSet)->Arg(1'000)->Arg(100'000)->Arg(tableRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openDataSet, libpq, false)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(tableRows)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openDataSet, odbc, true)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(tableRows)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(psqlToDevNull)->Arg(1'000)->Arg(100'000)->Arg(tableRows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -42,6 +42,9 @@ public:
     /// Moves to the next row; false after the last one.
     virtual bool next() = 0;
 
+    /// The type a column of undeclared kind takes when no row gives it a value.
+    virtual DataType typeWithoutValues(int /*column*/) { return DataType::String; }
+
     virtual ValueKind valueKind(int column) = 0;
     virtual ReadStatus readInt64(int column, qint64& value) = 0;
     virtual ReadStatus readDouble(int column, double& value) = 0;

@@ -2,6 +2,7 @@
 #include "platform/data/DriverRegistry.h"
 
 #include "platform/data/Driver.h"
+#include "platform/data/odbc/OdbcDriver.h"
 #include "platform/data/postgresql/PostgresDriver.h"
 #include "platform/data/sqlite/SqliteDriver.h"
 
@@ -12,6 +13,8 @@ namespace {
 constexpr DriverEntry drivers[] = {
     {&sqlite::acceptsDatabase, &sqlite::connect},
     {&postgresql::acceptsDatabase, &postgresql::connect},
+    // Last: it takes every text without a scheme as an Oracle net service name.
+    {&odbc::acceptsDatabase, &odbc::connect},
 };
 
 } // namespace

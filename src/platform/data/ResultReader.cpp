@@ -195,9 +195,10 @@ RowTable readRows(DriverStatement& statement, const std::vector<TypeMapRule>& ru
             reader.readCell(column);
         ++table.rowCount;
     }
-    for (ColumnDescription& column : table.columns) {
-        if (column.type == DataType::Unknown)
-            column.type = DataType::String;
+    for (int column = 0; column < columnCount; ++column) {
+        ColumnDescription& description = table.columns[size_t(column)];
+        if (description.type == DataType::Unknown)
+            description.type = statement.typeWithoutValues(column);
     }
     return table;
 }

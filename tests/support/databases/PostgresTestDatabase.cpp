@@ -11,10 +11,15 @@ namespace {
 
 class PostgresTestDatabase final : public TestDatabase {
 public:
-    explicit PostgresTestDatabase(const QString& superuserUri)
-        : m_database(superuserUri) {}
+    PostgresTestDatabase(const QString& superuserUri, bool throughOdbc)
+        : m_database(superuserUri)
+        , m_throughOdbc(throughOdbc) {}
 
-    void configure(Connection& connection) const override { m_database.configure(connection); }
+    void configure(Connection& connection) const override {
+        m_database.configure(connection);
+        if (m_throughOdbc)
+            connection.setDatabase(odbcDatabaseText(m_database.uri()));
+    }
     Dialect dialect() const override { return Dialect::PostgreSQL; }
     QString decimalType(int precision, int scale) const override {
         return u"numeric(%1,%2)"_s.arg(precision).arg(scale);
@@ -25,15 +30,24 @@ public:
 
 private:
     PostgresScratchDatabase m_database;
+    bool m_throughOdbc;
 };
+
+std::unique_ptr<TestDatabase> makeTestDatabase(bool throughOdbc) {
+    const std::optional<QString> uri = postgresSuperuserUri();
+    if (!uri)
+        return nullptr;
+    return std::make_unique<PostgresTestDatabase>(*uri, throughOdbc);
+}
 
 } // namespace
 
 std::unique_ptr<TestDatabase> makePostgresTestDatabase() {
-    const std::optional<QString> uri = postgresSuperuserUri();
-    if (!uri)
-        return nullptr;
-    return std::make_unique<PostgresTestDatabase>(*uri);
+    return makeTestDatabase(false);
+}
+
+std::unique_ptr<TestDatabase> makeOdbcPostgresTestDatabase() {
+    return makeTestDatabase(true);
 }
 
 } // namespace korva::test

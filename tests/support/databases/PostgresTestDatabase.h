@@ -7,5 +7,7 @@ namespace korva::test {
 
 /// A scratch database on the test server, or nullptr when none runs.
 std::unique_ptr<TestDatabase> makePostgresTestDatabase();
+/// The same, reached through the ODBC driver and psqlODBC.
+std::unique_ptr<TestDatabase> makeOdbcPostgresTestDatabase();
 
 } // namespace korva::test

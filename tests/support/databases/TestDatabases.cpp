@@ -47,6 +47,7 @@ std::vector<TestDatabaseTarget> testDatabaseTargets() {
     return {
         {"sqlite", [] { return std::make_unique<SqliteTestDatabase>(); }},
         {"postgresql", &makePostgresTestDatabase, &postgresUnavailableReason},
+        {"odbc_postgresql", &makeOdbcPostgresTestDatabase, &postgresUnavailableReason},
     };
 }
 

@@ -26,8 +26,8 @@ PostgresPlantTestDatabase::PostgresPlantTestDatabase(const QString& serverUri,
     plantdb::seedPostgresDatabase(superuserUri(), config, rolePassword);
 }
 
-void PostgresPlantTestDatabase::configure(Connection& connection) const {
-    connection.setDatabase(uri());
+void PostgresPlantTestDatabase::configure(Connection& connection, bool throughOdbc) const {
+    connection.setDatabase(throughOdbc ? odbcUri() : uri());
     connection.setUserName(m_user);
     connection.setPassword(m_password);
 }
@@ -37,6 +37,13 @@ QString PostgresPlantTestDatabase::createLogin(const QString& prefix, QString& p
     runSql(superuserUri(), QStringLiteral("ALTER ROLE %1 NOINHERIT").arg(role));
     runSql(superuserUri(), QStringLiteral("GRANT korva_user TO %1").arg(role));
     return role;
+}
+
+void PostgresPlantTestDatabase::allowAllCompanies() const {
+    runSql(superuserUri(), QStringLiteral("INSERT INTO korva.usuario_empresa (usuario, "
+                                          "codigo_empresa) SELECT upper('%1'), codigo_empresa "
+                                          "FROM korva_fis.empresa")
+                               .arg(m_user));
 }
 
 } // namespace korva::test

@@ -35,8 +35,13 @@ public:
     /// The login role make() gave, and its password.
     QString user() const { return m_user; }
     QString password() const { return m_password; }
-    /// Points the connection at the database as make()'s login role; leaves it closed.
-    void configure(Connection& connection) const;
+    /// The database as an "odbc:" text through psqlODBC, without credentials.
+    QString odbcUri() const { return odbcDatabaseText(uri()); }
+    /// Points the connection at the database as make()'s login role, through libpq or through
+    /// the ODBC driver; leaves it closed.
+    void configure(Connection& connection, bool throughOdbc = false) const;
+    /// Lets make()'s login role reach every company, as the plant's own users do.
+    void allowAllCompanies() const;
 
     /// A new login role as the plant gives its users: a member of korva_user that does not
     /// inherit its rights, so nothing but the role statement opens the plant tables.

@@ -37,6 +37,22 @@ QString uriWithDatabase(const QString& uri, const QString& database, bool keepCr
     return url.toString();
 }
 
+QString odbcDatabaseText(const QString& uri) {
+    const QUrl url(uri);
+    QString driver = qEnvironmentVariable("KORVA_TEST_ODBC_DRIVER");
+    if (driver.isEmpty())
+        driver = u"PostgreSQL Unicode"_s;
+    return u"odbc:DRIVER={%1};Server=%2;Port=%3;Database=%4"_s.arg(
+        driver, url.host(), QString::number(url.port(5432)), url.path().mid(1));
+}
+
+void connectThroughOdbc(Connection& connection, const QString& uri) {
+    const QUrl url(uri);
+    connection.setDatabase(odbcDatabaseText(uri));
+    connection.setUserName(url.userName());
+    connection.setPassword(url.password());
+}
+
 void runSql(const QString& uri, const QString& sql) {
     Connection connection;
     connection.setDatabase(uri);

@@ -17,6 +17,14 @@ namespace korva::test {
 std::optional<QString> postgresSuperuserUri();
 QString postgresUnavailableReason();
 
+/// The test server's database at `uri` (a libpq URI) as an "odbc:" database text through
+/// psqlODBC, the driver registered as KORVA_TEST_ODBC_DRIVER or else "PostgreSQL Unicode";
+/// credentials are left to the connection's user name and password.
+QString odbcDatabaseText(const QString& uri);
+/// Points `connection` at the database of `uri` through psqlODBC, with the URI's user and
+/// password.
+void connectThroughOdbc(Connection& connection, const QString& uri);
+
 /// Runs one statement on its own connection to `uri`.
 void runSql(const QString& uri, const QString& sql);
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/data/DatabaseDateText.h"
+#include "platform/data/NumberText.h"
 #include "platform/data/Param.h"
 #include "platform/data/postgresql/PostgresColumnType.h"
 
@@ -14,17 +15,6 @@
 namespace korva::postgresql {
 
 namespace {
-
-/// A whole number and nothing else (the server writes no blanks around values).
-bool parseInteger(QByteArrayView text, qint64& value) {
-    const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
-    return error == std::errc() && end == text.end() && !text.isEmpty();
-}
-
-bool parseDouble(QByteArrayView text, double& value) {
-    const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
-    return error == std::errc() && end == text.end() && !text.isEmpty();
-}
 
 /// Shortest text that reads back as the same double.
 QByteArray doubleText(double value) {
@@ -174,7 +164,7 @@ DataType PostgresStatement::narrowNumeric(int column) const {
         qint64 value = 0;
         const QByteArrayView text(PQgetvalue(m_result.get(), row, column),
                                   PQgetlength(m_result.get(), row, column));
-        if (!parseInteger(text, value))
+        if (!parseIntegerText(text, value))
             return DataType::Double;
         seen = true;
     }
@@ -209,7 +199,7 @@ ValueKind PostgresStatement::valueKind(int column) {
     case DataType::BCD:
     case DataType::FmtBCD: {
         qint64 value = 0;
-        return parseInteger(text, value) ? ValueKind::Integer : ValueKind::Real;
+        return parseIntegerText(text, value) ? ValueKind::Integer : ValueKind::Real;
     }
     case DataType::Bytes:
         return ValueKind::Bytes;
@@ -222,25 +212,19 @@ ReadStatus PostgresStatement::readInt64(int column, qint64& value) {
     QByteArrayView text;
     if (!cell(column, text))
         return ReadStatus::Null;
-    if (parseInteger(text, value))
-        return ReadStatus::Value;
     if (PQftype(m_result.get(), column) == typeOid::boolean) {
         value = text == "t" ? 1 : 0;
         return ReadStatus::Value;
     }
     // A whole number written with decimals ("12.00") reads as that number; a fraction does not.
-    double real = 0.0;
-    if (!parseDouble(text, real) || real != std::trunc(real) || std::abs(real) >= 9.2e18)
-        return ReadStatus::Invalid;
-    value = qint64(real);
-    return ReadStatus::Value;
+    return parseWholeNumberText(text, value) ? ReadStatus::Value : ReadStatus::Invalid;
 }
 
 ReadStatus PostgresStatement::readDouble(int column, double& value) {
     QByteArrayView text;
     if (!cell(column, text))
         return ReadStatus::Null;
-    return parseDouble(text, value) ? ReadStatus::Value : ReadStatus::Invalid;
+    return parseDoubleText(text, value) ? ReadStatus::Value : ReadStatus::Invalid;
 }
 
 ReadStatus PostgresStatement::readDateTime(int column, DateTime& value) {

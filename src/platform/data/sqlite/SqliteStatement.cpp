@@ -3,11 +3,11 @@
 
 #include "platform/core/Errors.h"
 #include "platform/data/DatabaseDateText.h"
+#include "platform/data/NumberText.h"
 #include "platform/data/Param.h"
 #include "platform/data/sqlite/SqliteColumnType.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -40,19 +40,6 @@ bool isBlankSql(const char* text) {
 
 QByteArrayView columnBytes(sqlite3_stmt* statement, int column, const void* data) {
     return {static_cast<const char*>(data), sqlite3_column_bytes(statement, column)};
-}
-
-/// Text that holds the whole number and nothing else.
-bool parseInteger(QByteArrayView text, qint64& value) {
-    text = text.trimmed();
-    const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
-    return error == std::errc() && end == text.end() && !text.isEmpty();
-}
-
-bool parseDouble(QByteArrayView text, double& value) {
-    text = text.trimmed();
-    const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
-    return error == std::errc() && end == text.end() && !text.isEmpty();
 }
 
 } // namespace
@@ -203,7 +190,7 @@ ReadStatus SqliteStatement::readInt64(int column, qint64& value) {
     case SQLITE_TEXT: {
         const QByteArrayView text =
             columnBytes(statement, column, sqlite3_column_text(statement, column));
-        return parseInteger(text, value) ? ReadStatus::Value : ReadStatus::Invalid;
+        return parseIntegerText(text.trimmed(), value) ? ReadStatus::Value : ReadStatus::Invalid;
     }
     default:
         return ReadStatus::Invalid;
@@ -222,7 +209,7 @@ ReadStatus SqliteStatement::readDouble(int column, double& value) {
     case SQLITE_TEXT: {
         const QByteArrayView text =
             columnBytes(statement, column, sqlite3_column_text(statement, column));
-        return parseDouble(text, value) ? ReadStatus::Value : ReadStatus::Invalid;
+        return parseDoubleText(text.trimmed(), value) ? ReadStatus::Value : ReadStatus::Invalid;
     }
     default:
         return ReadStatus::Invalid;

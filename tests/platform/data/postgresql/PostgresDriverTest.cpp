@@ -1,9 +1,9 @@
 #include "platform/data/postgresql/PostgresDriver.h"
 
+#include "DriverExpectations.h"
 #include "PostgresScratchDatabase.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Errors.h"
-#include "platform/core/FormatSettings.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <iterator>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -51,11 +49,7 @@ TEST(PostgresDriverUriTest, AcceptsLibpqSchemesOnly) {
 
 TEST_F(PostgresDriverTest, ColumnsAreTypedByTheServerTypeAndModifier) {
     exec(u"SET TimeZone = 'UTC'"_s);
-    const struct {
-        const char* expression;
-        DataType type;
-        const char* text;
-    } rows[] = {
+    const ExpressionType rows[] = {
         {"CAST(-12 AS numeric(2,0))", DataType::SByte, "-12"},
         {"CAST(1234 AS numeric(4,0))", DataType::Int16, "1234"},
         {"CAST(12345678 AS numeric(8,0))", DataType::Int32, "12345678"},
@@ -76,21 +70,8 @@ TEST_F(PostgresDriverTest, ColumnsAreTypedByTheServerTypeAndModifier) {
         {"CAST('ab' AS char(3))", DataType::String, "ab "},
         {"'<Todas>'", DataType::String, "<Todas>"},
     };
-    QStringList columns;
-    for (const auto& row : rows)
-        columns.append(QString::fromUtf8(row.expression) + u" AS C"_s +
-                       QString::number(columns.size()));
-    moduleFormatSettings() = FormatSettings::brazilian();
     Query query(connection);
-    query.setText(u"SELECT "_s + columns.join(u", "_s));
-    query.open();
-    ASSERT_EQ(query.fieldCount(), int(std::size(rows)));
-    for (int i = 0; i < query.fieldCount(); ++i) {
-        SCOPED_TRACE(rows[i].expression);
-        const Field& field = query.field(i);
-        EXPECT_EQ(dataTypeName(field.dataType()), dataTypeName(rows[i].type));
-        EXPECT_EQ(field.asString(), QString::fromUtf8(rows[i].text));
-    }
+    expectExpressionTypes(query, rows);
     EXPECT_EQ(query.fieldByName(u"C4"_s).asInteger(), 999999999999999999);
     EXPECT_EQ(query.fieldByName(u"C9"_s).asInteger(), 9007199254740993);
     EXPECT_EQ(query.fieldByName(u"C16"_s).size(), 20);
@@ -168,34 +149,18 @@ TEST_F(PostgresDriverTest, CredentialsComeFromTheParametersOverTheUri) {
     EXPECT_EQ(query.fieldByName(u"who"_s).asString(), database->owner());
 }
 
-/// What a failure must look like: a DatabaseError with the server's or libpq's words and no
-/// password in it.
-void expectDatabaseError(const std::function<void()>& action, const QString& words,
-                         const QString& sqlStatePrefix, const QString& password) {
-    try {
-        action();
-        ADD_FAILURE() << "no error; expected " << words.toStdString();
-    } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().contains(words, Qt::CaseInsensitive))
-            << error.message().toStdString();
-        EXPECT_TRUE(error.sqlState().startsWith(sqlStatePrefix)) << error.sqlState().toStdString();
-        EXPECT_FALSE(error.message().contains(password)) << error.message().toStdString();
-        EXPECT_EQ(error.message(), error.message().trimmed());
-    }
-}
-
 TEST_F(PostgresDriverTest, FailedOpensAreErrorsAndTheNextOpenWorks) {
     const QString password = database->ownerPassword();
     connection.setPassword(u"not-"_s + password);
     expectDatabaseError([&] { connection.open(); }, u"password authentication failed"_s, u"08"_s,
-                        password);
+                        {password});
     EXPECT_FALSE(connection.connected());
 
     QUrl closedPort(database->uri());
     closedPort.setPort(1);
     connection.setPassword(password);
     connection.setDatabase(closedPort.toString());
-    expectDatabaseError([&] { connection.open(); }, u"Connection refused"_s, u"08"_s, password);
+    expectDatabaseError([&] { connection.open(); }, u"Connection refused"_s, u"08"_s, {password});
     EXPECT_FALSE(connection.connected());
 
     database->configure(connection);
@@ -206,12 +171,12 @@ TEST_F(PostgresDriverTest, FailedOpensAreErrorsAndTheNextOpenWorks) {
 TEST_F(PostgresDriverTest, StatementErrorsCarryTheServerMessageAndSqlState) {
     const QString password = database->ownerPassword();
     expectDatabaseError([&] { exec(u"SELECT * FROM NO_SUCH_TABLE"_s); },
-                        u"relation \"no_such_table\" does not exist"_s, u"42P01"_s, password);
+                        u"relation \"no_such_table\" does not exist"_s, u"42P01"_s, {password});
     expectDatabaseError([&] { exec(u"SELECT 1/0"_s); }, u"division by zero"_s, u"22012"_s,
-                        password);
+                        {password});
     expectDatabaseError([&] { exec(u"SELECT 1; SELECT 2"_s); }, u"multiple commands"_s, u"42601"_s,
-                        password);
-    expectDatabaseError([&] { exec(u"  "_s); }, u"empty"_s, QString(), password);
+                        {password});
+    expectDatabaseError([&] { exec(u"  "_s); }, u"empty"_s, QString(), {password});
     Query query(connection);
     query.setText(u"SELECT 2 AS TWO"_s);
     query.open();
@@ -235,9 +200,9 @@ TEST_F(PostgresDriverTest, ConnectionClosedByTheServerIsAnErrorNeverAnEmptyResul
     const QString password = database->ownerPassword();
     Query rows(connection);
     rows.setText(u"SELECT 1 AS ONE"_s);
-    expectDatabaseError([&] { rows.open(); }, u"terminat"_s, QString(), password);
+    expectDatabaseError([&] { rows.open(); }, u"terminat"_s, QString(), {password});
     // Once libpq knows the connection is gone, every statement says so.
-    expectDatabaseError([&] { rows.open(); }, u"connection"_s, u"08"_s, password);
+    expectDatabaseError([&] { rows.open(); }, u"connection"_s, u"08"_s, {password});
 
     connection.close();
     rows.open();

@@ -165,7 +165,8 @@ private:
 /// report connects as the server's superuser, who reads the tables without the role.
 class PostgresPlantFixture final : public PlantFixtureDatabase {
 public:
-    explicit PostgresPlantFixture(const QString& superuserUri)
+    /// Reached through libpq, or through the ODBC driver and psqlODBC.
+    PostgresPlantFixture(const QString& superuserUri, bool throughOdbc)
         : m_database(superuserUri) {
         const QString uri = m_database.superuserUriOfDatabase();
         const plantdb::PostgresPlantScripts& scripts = plantdb::postgresPlantScripts();
@@ -175,6 +176,8 @@ public:
                   u"COMMIT;"_s);
         m_accessUser = QString::fromUtf8(admin.value(u"SELECT upper(session_user::text)"_s));
         m_connection.setDatabase(uri);
+        if (throughOdbc)
+            connectThroughOdbc(m_connection, uri);
         m_connection.setSessionHook(std::make_unique<FixtureSessionHook>());
     }
     /// The scratch database is dropped once nobody is connected to it.
@@ -199,6 +202,13 @@ QString cellText(const Field& field) {
     return field.value().toString();
 }
 
+std::unique_ptr<PlantFixtureDatabase> makePostgresFixture(bool throughOdbc) {
+    const auto uri = postgresSuperuserUri();
+    if (!uri)
+        return nullptr;
+    return std::make_unique<PostgresPlantFixture>(*uri, throughOdbc);
+}
+
 } // namespace
 
 void PlantFixtureDatabase::exec(const QString& sql) {
@@ -220,14 +230,8 @@ void PlantFixtureDatabase::insertBaseRows() {
 std::vector<PlantFixtureTarget> plantFixtureTargets() {
     return {
         {"sqlite", [] { return std::make_unique<SqlitePlantFixture>(); }, [] { return QString(); }},
-        {"postgresql",
-         []() -> std::unique_ptr<PlantFixtureDatabase> {
-             const auto uri = postgresSuperuserUri();
-             if (!uri)
-                 return nullptr;
-             return std::make_unique<PostgresPlantFixture>(*uri);
-         },
-         &postgresUnavailableReason},
+        {"postgresql", [] { return makePostgresFixture(false); }, &postgresUnavailableReason},
+        {"odbc_postgresql", [] { return makePostgresFixture(true); }, &postgresUnavailableReason},
     };
 }
 

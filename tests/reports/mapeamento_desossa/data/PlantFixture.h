@@ -48,7 +48,8 @@ inline std::ostream& operator<<(std::ostream& out, const PlantFixtureTarget& tar
     return out << target.name;
 }
 
-/// SQLite always; PostgreSQL on the server the test script starts.
+/// SQLite always; PostgreSQL on the server the test script starts, through libpq and through
+/// ODBC.
 std::vector<PlantFixtureTarget> plantFixtureTargets();
 
 /// The engine's name as the name of a parameterised case.

@@ -1,13 +1,13 @@
 // The statement files of every dialect agree on criteria blocks, parameters and tags, and
 // run on a freshly seeded plant database with the Oracle result columns.
 #include "PostgresScratchDatabase.h"
+#include "StatementCatalog.h"
 #include "plantdb/postgresql/PostgresSeeder.h"
 #include "plantdb/runtime/PlantSession.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlParameters.h"
-#include "query/StatementFile.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -26,83 +26,13 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using korva::test::folderName;
+using korva::test::kDialects;
+using korva::test::Statement;
+using korva::test::statements;
+using korva::test::statementText;
 
 namespace {
-
-/// One statement file and the result columns every dialect gives (none for a command).
-struct Statement {
-    QString group; ///< resource prefix below /sql: "reports", "session" or "query"
-    QString name;
-    QStringList columns;
-    int criteriaBranches = 0; ///< union branches that each carry both criteria blocks
-};
-
-void PrintTo(const Statement& statement, std::ostream* out) {
-    *out << statement.name.toStdString();
-}
-
-/// Oracle first: the other dialects are compared with it.
-const std::vector<korva::Dialect> kDialects = {korva::Dialect::Oracle, korva::Dialect::PostgreSQL,
-                                               korva::Dialect::SQLite};
-
-const std::vector<Statement>& statements() {
-    static const std::vector<Statement> all = {
-        {u"reports"_s,
-         u"Q_Relatorio"_s,
-         {u"DATA_ENTRADA"_s,
-          u"DESCRICAO"_s,
-          u"OP"_s,
-          u"OP_DESCRICAO"_s,
-          u"LINHA_PRODUCAO_OP"_s,
-          u"SIF"_s,
-          u"REFERENCIA_RASTREABILIDADE"_s,
-          u"DATA_ABATE"_s,
-          u"SEQUENCIA_ABATE"_s,
-          u"BANDA"_s,
-          u"ID_ENDERECO_ALMOXARIFADO"_s,
-          u"CAMARA"_s,
-          u"DESCRICAO_CAMARA"_s,
-          u"LOTE"_s,
-          u"NUMERO_DIA"_s,
-          u"PESO"_s,
-          u"CLASSIFICACAO_RASTREABILIDADE"_s,
-          u"DESTINO"_s,
-          u"ID_LINHA_PRODUCAO"_s,
-          u"LINHA_PRODUCAO"_s,
-          u"TOTAL_ABATIDO"_s,
-          u"USUARIO"_s,
-          u"ID_LOTE_ENTRADA"_s,
-          u"RESULTADO_CLASSIFICACAO"_s},
-         3},
-        {u"reports"_s,
-         u"Q_Legenda"_s,
-         {u"QUANTIDADE_TRASEIRO"_s, u"QUANTIDADE_DIANTEIRO"_s, u"QUANTIDADE_PA"_s,
-          u"PESO_TRASEIRO"_s, u"PESO_DIANTEIRO"_s, u"PESO_PA"_s, u"PESO_CLASSIFICACAO"_s,
-          u"QUANTIDADE_CLASSIFICACAO"_s, u"CLASSIFICACAO_RASTREABILIDADE"_s, u"DESCRICAO_DESTINO"_s,
-          u"RESULTADO_CLASSIFICACAO"_s},
-         2},
-        {u"reports"_s,
-         u"Q_LinhaProducao"_s,
-         {u"ID_LINHA_PRODUCAO"_s, u"CODIGO_EMPRESA"_s, u"DESCRICAO"_s, u"CAMPO_ORDEM"_s}},
-        {u"reports"_s, u"Q_Familia"_s, {u"Código"_s, u"Descrição"_s}},
-        {u"reports"_s, u"Q_MercadoDestino"_s, {u"ID_DESTINO_ABATE"_s, u"MERCADO"_s}},
-        {u"reports"_s, u"EmissaoRelatorio"_s, {u"DATA_EMISSAO_RELATORIO"_s}},
-        {u"session"_s, u"SetRole"_s, {}},
-        {u"session"_s, u"SetNlsParameters"_s, {}},
-        {u"session"_s, u"SetEmpresa"_s, {}},
-        {u"query"_s, u"LoadCompanyLogo"_s, {u"LOGOTIPO"_s}},
-        {u"query"_s, u"ServerNow"_s, {u"Data"_s}},
-    };
-    return all;
-}
-
-QString statementText(const Statement& statement, korva::Dialect dialect) {
-    return korva::statementText(statement.group, dialect, statement.name);
-}
-
-std::string folderName(korva::Dialect dialect) {
-    return korva::dialectFolder(dialect).toStdString();
-}
 
 /// The parameter names, upper case, sorted and blank-separated; a "{NAME}" splice marker (the
 /// Oracle role password) counts as the parameter NAME that the other dialects bind.
@@ -181,16 +111,18 @@ struct SeededDatabase {
     korva::Connection connection;
 };
 
-/// A plant database the statements run on: `dialect` names their folder, `open` seeds a new
-/// database and connects to it, or gives nothing when the engine is not available here.
+/// A plant database the statements run on: `name` names the engine and driver, `dialect` the
+/// statements' folder; `open` seeds a new database and connects to it, or gives nothing when
+/// the engine is not available here.
 struct PlantDatabase {
+    std::string name;
     korva::Dialect dialect;
     std::function<std::unique_ptr<SeededDatabase>(const korva::plantdb::GeneratorConfig&)> open;
     std::function<QString()> unavailableReason = [] { return QString(); };
 };
 
 void PrintTo(const PlantDatabase& database, std::ostream* out) {
-    *out << folderName(database.dialect);
+    *out << database.name;
 }
 
 korva::plantdb::GeneratorConfig seedConfig(qint64 weighings = 300) {
@@ -210,8 +142,10 @@ std::unique_ptr<SeededDatabase> openSqlitePlant(const korva::plantdb::GeneratorC
     return seeded;
 }
 
-/// The same rows on the test server, read as its superuser (no role needed).
-std::unique_ptr<SeededDatabase> openPostgresPlant(const korva::plantdb::GeneratorConfig& config) {
+/// The same rows on the test server, read as its superuser (no role needed), through libpq
+/// or through the ODBC driver and psqlODBC.
+std::unique_ptr<SeededDatabase> openPostgresPlant(const korva::plantdb::GeneratorConfig& config,
+                                                  bool throughOdbc) {
     const auto superuser = korva::test::postgresSuperuserUri();
     if (!superuser)
         return nullptr;
@@ -220,6 +154,8 @@ std::unique_ptr<SeededDatabase> openPostgresPlant(const korva::plantdb::Generato
     const QString uri = seeded->postgres->superuserUriOfDatabase();
     korva::plantdb::seedPostgresDatabase(uri, config, kRolePassword);
     seeded->connection.setDatabase(uri);
+    if (throughOdbc)
+        korva::test::connectThroughOdbc(seeded->connection, uri);
     return seeded;
 }
 
@@ -227,15 +163,19 @@ std::unique_ptr<SeededDatabase> openPostgresPlant(const korva::plantdb::Generato
 /// starts.
 const std::vector<PlantDatabase>& plantDatabases() {
     static const std::vector<PlantDatabase> all = {
-        {korva::Dialect::SQLite, openSqlitePlant},
-        {korva::Dialect::PostgreSQL, openPostgresPlant, korva::test::postgresUnavailableReason}};
+        {"sqlite", korva::Dialect::SQLite, openSqlitePlant},
+        {"postgresql", korva::Dialect::PostgreSQL,
+         [](const auto& config) { return openPostgresPlant(config, false); },
+         korva::test::postgresUnavailableReason},
+        {"odbc_postgresql", korva::Dialect::PostgreSQL,
+         [](const auto& config) { return openPostgresPlant(config, true); },
+         korva::test::postgresUnavailableReason}};
     return all;
 }
 
 /// Why a test on `database` is skipped.
 std::string unavailable(const PlantDatabase& database) {
-    return folderName(database.dialect) +
-           " is not available here: " + database.unavailableReason().toStdString();
+    return database.name + " is not available here: " + database.unavailableReason().toStdString();
 }
 
 korva::DateTime dateTime(int day, int hour = 0, int minute = 0, int second = 0) {
@@ -297,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(AllStatements, StatementsOnPlantDatabase,
                          testing::Combine(testing::ValuesIn(plantDatabases()),
                                           testing::ValuesIn(statements())),
                          [](const auto& testInfo) {
-                             return folderName(std::get<0>(testInfo.param).dialect) + '_' +
+                             return std::get<0>(testInfo.param).name + '_' +
                                     std::get<1>(testInfo.param).name.toStdString();
                          });
 
@@ -400,6 +340,6 @@ TEST(ReportQueryOnEveryEngine, PrintsTheSameSeededRowsInTheSameOrder) {
 
 INSTANTIATE_TEST_SUITE_P(AllDatabases, ReportQueryOnPlantDatabase,
                          testing::ValuesIn(plantDatabases()),
-                         [](const auto& testInfo) { return folderName(testInfo.param.dialect); });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 } // namespace

@@ -1,6 +1,7 @@
 // mapeamento-desossa run as a program on a small seeded plant database: the totals it prints
 // against the database, the form's defaults, each output kind, and its errors.
 #include "PlantTestDatabase.h"
+#include "PostgresPlantTestDatabase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
@@ -30,12 +31,19 @@ class RenderCommandTest : public ::testing::Test {
 protected:
     /// Runs the program as the demo user of company 1 with Brazilian number formats.
     Outcome run(QStringList arguments, const QString& rolePassword = testRolePassword()) {
-        arguments = QStringList{u"--database"_s, m_database.uri(), u"--user"_s,
-                                u"KORVA_DEMO"_s, u"--company"_s,   u"1"_s} +
-                    arguments;
+        return runOn(m_database.uri(), u"KORVA_DEMO"_s, QString(), arguments, rolePassword);
+    }
+
+    /// Runs the program on another database as `user` of company 1.
+    Outcome runOn(const QString& database, const QString& user, const QString& password,
+                  QStringList arguments, const QString& rolePassword = testRolePassword()) {
+        arguments =
+            QStringList{u"--database"_s, database, u"--user"_s, user, u"--company"_s, u"1"_s} +
+            arguments;
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"KORVA_ROLE_PASSWORD"_s, rolePassword);
+        environment.insert(u"KORVA_DB_PASSWORD"_s, password);
         environment.insert(u"LC_ALL"_s, u"pt_BR.UTF-8"_s);
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         // Qt warns on standard error when a session has no runtime folder.
@@ -160,6 +168,30 @@ TEST_F(RenderCommandTest, WritesPngPagesAndAPageArchive) {
     const QString archive = m_folder.filePath(u"report.raf"_s);
     ASSERT_EQ(run(day + QStringList{u"--output"_s, archive}).status, 0);
     EXPECT_GT(QFileInfo(archive).size(), 0);
+}
+
+TEST_F(RenderCommandTest, RendersTheSameReportThroughOdbcAsThroughLibpq) {
+    QString whyNot;
+    const auto server = PostgresPlantTestDatabase::make(whyNot);
+    if (!server)
+        GTEST_SKIP() << whyNot.toStdString();
+    server->allowAllCompanies();
+    const QStringList day{u"--line"_s, u"1"_s, u"--slaughter-date"_s, u"2024-03-08"_s};
+    QStringList texts;
+    for (const QString& database : {server->uri(), server->odbcUri()}) {
+        SCOPED_TRACE(database.toStdString());
+        const QString file = m_folder.filePath(u"report.pdf"_s);
+        const Outcome outcome = runOn(database, server->user(), server->password(),
+                                      day + QStringList{u"--output"_s, file});
+        ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
+        // The emission time is the only text that may differ between two runs.
+        static const QRegularExpression clock(u"\\d\\d:\\d\\d(:\\d\\d)?"_s);
+        texts.append(pdfText(file).replace(clock, u"hh:mm"_s));
+    }
+    EXPECT_GT(grandTotal(texts[0]).first, 0);
+    EXPECT_EQ(grandTotal(texts[1]), grandTotal(texts[0]));
+    EXPECT_EQ(texts[1].count(u'\f'), texts[0].count(u'\f'));
+    EXPECT_EQ(texts[1].toStdString(), texts[0].toStdString());
 }
 
 struct FailureCase {

@@ -32,7 +32,7 @@ SELECT SUM(T.QUANTIDADE_TRASEIRO) AS "QUANTIDADE_TRASEIRO",
                        R.RESULTADO_CLASSIFICACAO
                   FROM KORVA_PEC.REGISTRO_ABATE R
                        -- The carcass weighing joins the slaughter record here rather than in WHERE:
-                       -- twelve join items would pass PostgreSQL's threshold for planning by genetic
+                       -- twelve join items would pass the PostgreSQL threshold for planning by genetic
                        -- search, whose plans for one slaughter day run many times slower on large
                        -- databases. Eleven are planned exhaustively.
                        JOIN KORVA_PEC.CARCACA_PESAGEM C ON R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM

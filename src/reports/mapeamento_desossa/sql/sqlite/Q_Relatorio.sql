@@ -141,7 +141,7 @@ SELECT OP.DATA AS DATA_ENTRADA,
        F.REFERENCIA_RASTREABILIDADE AS REFERENCIA_RASTREABILIDADE,
        LE.DATA_ABATE AS DATA_ABATE,
        NULL AS SEQUENCIA_ABATE,
-       -- The side of the lot's quartering records when they all name the same one (a record
+       -- The side of the quartering records of the lot when they all name the same one (a record
        -- without a side disagrees with any), so that each weighing still gives exactly one row.
        (SELECT CASE WHEN MIN(Q.BANDA) = MAX(Q.BANDA) AND COUNT(Q.BANDA) = COUNT(*) THEN CASE MIN(Q.BANDA) WHEN 1 THEN 'A' WHEN 2 THEN 'B' END END
           FROM KORVA_PCP.QUARTEIO Q
@@ -179,7 +179,7 @@ SELECT OP.DATA AS DATA_ENTRADA,
    AND OP.ID_TABELA_PCP = PCP.ID_TABELA_PCP
    AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO
    AND PCP.ID_FAMILIA = F.ID_FAMILIA
-   -- The lot's quartering records only qualify it; joining them would repeat each weighing.
+   -- The quartering records of the lot only qualify it; joining them would repeat each weighing.
    AND EXISTS (SELECT 1 FROM KORVA_PCP.QUARTEIO Q WHERE Q.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA AND Q.FORMA_PESAGEM = 'P')
    AND PD.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
    AND F.REFERENCIA_RASTREABILIDADE = CASE WHEN :REFERENCIA_RASTREABILIDADE = 0 THEN F.REFERENCIA_RASTREABILIDADE ELSE :REFERENCIA_RASTREABILIDADE END
@@ -190,7 +190,7 @@ SELECT OP.DATA AS DATA_ENTRADA,
    /*CRITERIO-00(I)*/ AND LE.DATA_ABATE = :DATA_ABATE /*CRITERIO-00(F)*/
    /*CRITERIO-01(I)*/ AND PD.DATA_MOVIMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL /*CRITERIO-01(F)*/
 )
--- The weighing's key is the last sort key, so that rows equal on the report's keys (the
+-- The key of the weighing is the last sort key, so that rows equal on the keys of the report (the
 -- weighings of one entry lot) print in one order on every engine and in every run; it is
 -- not a column of the data set.
 ORDER BY DATA_ENTRADA NULLS LAST, DESCRICAO NULLS LAST, OP NULLS LAST, DATA_ABATE NULLS LAST, SEQUENCIA_ABATE NULLS LAST, BANDA NULLS LAST, ID_PESAGEM_DESOSSA
