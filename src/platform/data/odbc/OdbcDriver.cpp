@@ -8,6 +8,7 @@
 #include "platform/data/odbc/OdbcHandles.h"
 #include "platform/data/odbc/OdbcStatement.h"
 
+#include <any>
 #include <optional>
 
 #include <sql.h>
@@ -38,6 +39,7 @@ public:
     std::unique_ptr<DriverStatement> prepare(const QString& sql) override {
         return std::make_unique<OdbcStatement>(m_connection.get(), sql, m_traits);
     }
+    std::any nativeHandle() const override { return SQLHDBC(m_connection.get()); }
 
 private:
     // Declared first, destroyed last: the connection handle belongs to the environment.

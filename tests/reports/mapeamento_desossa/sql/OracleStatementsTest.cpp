@@ -37,9 +37,8 @@ TEST(OracleSqlCheckTest, FindsWhatOracleRejectsOrADriverMisreads) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.sql);
-        EXPECT_TRUE(
-            oracleSqlProblems(QString::fromUtf8(row.sql)).contains(QString::fromUtf8(row.problem)))
-            << oracleSqlProblems(QString::fromUtf8(row.sql)).join(u" | "_s).toStdString();
+        const QString problems = oracleSqlProblems(QString::fromUtf8(row.sql)).join(u" | "_s);
+        EXPECT_TRUE(problems.contains(QString::fromUtf8(row.problem))) << problems.toStdString();
     }
     const char* clean[] = {
         "SELECT CAST(A AS NUMBER(10,2)) X, CONCAT(A, B) Y, 'it''s' Z FROM T, (SELECT 1 N FROM "
