@@ -222,13 +222,14 @@ TEST_F(ExportsTest, ConnectionTextsThroughOdbc) {
         {"wrong driver name", QByteArray(odbc).replace("PostgreSQL Unicode", "No Such Driver"),
          login, "No Such Driver"},
         {"unreachable server",
-         QByteArray(odbc).replace("Port=" + QByteArray::number(QUrl(database->uri()).port()),
-                                  "Port=1"),
+         QByteArray(odbc).replace(
+             QByteArray("Port=" + QByteArray::number(QUrl(database->uri()).port())), "Port=1"),
          login, "Connection refused"},
         {"wrong password", odbc, login + "x", "password authentication failed"},
         {"unsupported server",
-         "odbc:DRIVER={SQLite3};Database=" + QFile::encodeName(folder.filePath("x.db")), login,
-         "\"SQLite\" server"},
+         "odbc:DRIVER={SQLite3};Database=" +
+             QFile::encodeName(folder.filePath(QStringLiteral("x.db"))),
+         login, "\"SQLite\" server"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);
