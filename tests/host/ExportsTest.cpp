@@ -103,7 +103,9 @@ TEST_F(ExportsTest, ConnectionTextsOnSqlite) {
         {"no company", "SERVER NAME=$URI\nUSER NAME=korva", 0, ""},
         {"blanks before =", "SERVER NAME =$URI\r\nDEFAULT COMPANY=3", 1,
          "No database is given to connect to"},
-        {"unknown driver", "SERVER NAME=PLANTPROD", 1, "No database driver handles 'PLANTPROD'"},
+        {"unknown driver", "SERVER NAME=korva/s3cret@PLANTPROD", 1,
+         "No database driver handles the database: it starts with no scheme such as sqlite: or "
+         "postgresql://"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sync(c.text), c.status) << c.name;

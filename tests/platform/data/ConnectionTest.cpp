@@ -46,16 +46,26 @@ TEST(ConnectionTest, ParametersIgnoreLetterCase) {
     EXPECT_EQ(connection.param(u"DEFAULT COMPANY"_s), QString());
 }
 
-TEST(ConnectionTest, UnknownOrMissingDatabaseIsAnErrorWithoutCredentials) {
-    for (const QString& uri : {u"mysql://planta:secret@host/db"_s, QString()}) {
+TEST(ConnectionTest, UnknownOrMissingDatabaseIsAnErrorThatNamesThePartWithoutCredentials) {
+    const struct {
+        QString database;
+        QString message;
+    } cases[] = {
+        {u"mysql://planta:secret@host/db"_s,
+         u"No database driver handles the scheme 'mysql:' of the database"_s},
+        {u"planta/secret@PLANTPROD"_s,
+         u"No database driver handles the database: it starts with no scheme such as sqlite: "
+         u"or postgresql://"_s},
+        {QString(), u"No database is given to connect to"_s},
+    };
+    for (const auto& c : cases) {
         Connection connection;
-        connection.setDatabase(uri);
+        connection.setDatabase(c.database);
         try {
             connection.open();
-            FAIL() << "opened " << uri.toStdString();
+            FAIL() << "opened " << c.database.toStdString();
         } catch (const DatabaseError& error) {
-            EXPECT_FALSE(error.message().isEmpty());
-            EXPECT_FALSE(error.message().contains(u"secret"_s));
+            EXPECT_EQ(error.message(), c.message);
         }
         EXPECT_FALSE(connection.connected());
     }
