@@ -1,6 +1,6 @@
 // The template loader over any bytes: a template is read or refused with a TemplateError.
-#include "platform/reporting/ReportError.h"
-#include "platform/reporting/TemplateLoader.h"
+#include "platform/reporting/template/ReportError.h"
+#include "platform/reporting/template/TemplateLoader.h"
 
 #include <cstddef>
 #include <cstdint>
