@@ -103,6 +103,8 @@ TEST_F(ExportsTest, ConnectionTextsOnSqlite) {
         {"no company", "SERVER NAME=$URI\nUSER NAME=korva", 0, ""},
         {"blanks before =", "SERVER NAME =$URI\r\nDEFAULT COMPANY=3", 1,
          "No database is given to connect to"},
+        {"malformed PostgreSQL URI", "SERVER NAME=postgresql://korva:s3c%zzret@host/plant", 1,
+         "The PostgreSQL URI of the database is malformed: invalid percent-encoded token"},
         {"unknown driver", "SERVER NAME=korva/s3cret@PLANTPROD", 1,
          "No database driver handles the database: it starts with no scheme such as sqlite: or "
          "postgresql://"},
