@@ -197,10 +197,13 @@ TEST(ViewCommandTest, HostileArchivesAreRefusedWithOneLineAndStatusOne) {
     const QDir corpus(QStringLiteral(KORVA_ARCHIVE_CORPUS));
     const QStringList hostile = corpus.entryList({u"regress-*.kpa"_s}, QDir::Files);
     ASSERT_FALSE(hostile.isEmpty());
+    const QTemporaryDir runtime;
     for (const QString& name : hostile) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        // Qt warns on standard error when a session has no runtime folder.
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KORVA_MAPEAMENTO_DESOSSA_EXE),
                       {u"--view"_s, corpus.filePath(name)});
