@@ -2,6 +2,7 @@
 #include "HostWindow.h"
 
 #include "ModuleLibrary.h"
+#include "platform/data/DriverRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,25 +10,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace korva::host {
-
-namespace {
-
-/// The database as it may be shown: a URI's password is left out.
-QString shownDatabase(const QString& database) {
-    if (!database.contains(u"://"_s))
-        return database;
-    QUrl url(database);
-    url.setPassword({});
-    return url.toString();
-}
-
-} // namespace
 
 HostWindow::HostWindow(ModuleLibrary& module, const HostSettings& settings)
     : m_module(module)
@@ -56,7 +43,7 @@ HostWindow::HostWindow(ModuleLibrary& module, const HostSettings& settings)
     m_status->setObjectName(u"ConnectionDetails"_s);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setText(u"Banco de dados: %1\nUsuário: %2\nEmpresa: %3\nMódulo: %4"_s.arg(
-        shownDatabase(m_settings.database), m_settings.user,
+        databaseWithoutSecrets(m_settings.database), m_settings.user,
         m_settings.company.isEmpty() ? u"0"_s : m_settings.company, m_module.path()));
     layout->addWidget(title);
     layout->addWidget(m_status);

@@ -5,6 +5,7 @@
 #include "RenderCommand.h"
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Errors.h"
+#include "platform/reporting/devices/archive/PageArchiveReader.h"
 #include "platform/reporting/template/ReportError.h"
 
 #include <QApplication>
@@ -25,10 +26,23 @@ int fail(const QString& message, int status) {
     return status;
 }
 
-/// Shows the archive in the preview window; a damaged file is reported in its error box.
+/// Drops the pages: reading an archive once through checks all of it.
+class DiscardPages : public korva::PageSink {
+public:
+    void addPage(korva::Page) override {}
+};
+
+/// Shows the archive in the preview window. A damaged or hostile archive is refused before any
+/// window opens, with the reader's reason and status 1.
 int viewArchive(const QString& fileName) {
     if (!QFileInfo(fileName).isReadable())
         return fail(u"cannot read the page archive "_s + fileName, 1);
+    try {
+        DiscardPages discard;
+        korva::PageArchiveReader::readInto(fileName, discard);
+    } catch (const korva::ReportError& error) {
+        return fail(error.message(), 1);
+    }
     korva::TCF_Preview7 window;
     window.ExecuteArchive(fileName);
     return 0;

@@ -96,6 +96,15 @@ std::optional<QByteArray> setting(sqlite3* db, const QString& key) {
                       sqlite3_column_bytes(raw, 0));
 }
 
+/// Whether the file holds the plant's settings table: any other SQLite file, an empty one
+/// included, is no plant database, whatever password is given.
+bool isPlantDatabase(sqlite3* db) {
+    const sqlite::StatementHandle statement =
+        prepareInCall(db, "SELECT 1 FROM main.sqlite_master"
+                          " WHERE type = 'table' AND name = 'CONFIGURACAO'");
+    return statement && sqlite3_step(statement.get()) == SQLITE_ROW;
+}
+
 bool equalInConstantTime(QByteArrayView a, QByteArrayView b) {
     if (a.size() != b.size())
         return false;
@@ -115,6 +124,13 @@ void setRole(sqlite3_context* context, int, sqlite3_value** argv) {
         return;
     }
     sqlite3* db = sqlite3_context_db_handle(context);
+    if (!isPlantDatabase(db)) {
+        const QByteArray message = "The database file \"" +
+                                   QByteArray(sqlite3_db_filename(db, "main")) +
+                                   "\" is not a plant database: it has no plant settings";
+        sqlite3_result_error(context, message.constData(), static_cast<int>(message.size()));
+        return;
+    }
     const auto salt = setting(db, settingKeys::rolePasswordSalt);
     const auto hash = setting(db, settingKeys::rolePasswordHash);
     const QByteArrayView password = textArgument(argv[1]);

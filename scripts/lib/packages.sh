@@ -18,3 +18,6 @@ ensure_packages() {
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libgl-dev libsqlite3-dev libpq-dev unixodbc-dev
     libgtest-dev libbenchmark-dev fonts-liberation)
+
+# What the module's windows need at run time: Qt's own dialogs and menus in Portuguese.
+RUNTIME_PACKAGES=(qt6-translations-l10n)

@@ -2,6 +2,7 @@
 #include "TCF_Global_Form7.h"
 
 #include "platform/data/DataSet.h"
+#include "platform/ui/ModuleWindow.h"
 #include "platform/ui/TypedCharacter.h"
 
 #include <QAbstractItemView>
@@ -86,6 +87,9 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* parent)
     setWindowTitle(u"<Inserir um Título>"_s);
     setFixedSize(615, 335);
     setFont(formFont());
+    // Dates, month names and Qt's own texts in the forms are Brazilian Portuguese.
+    setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    setUpModuleWindow(this);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     colours.setColor(QPalette::WindowText, Qt::black);

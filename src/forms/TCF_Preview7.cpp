@@ -10,6 +10,7 @@
 #include "platform/reporting/viewer/ReportPageSource.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/ModuleWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -114,10 +115,13 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    // The viewer comes first: the thumbnails and the handlers refer to it. It never takes the
-    // focus, so the page field stays the first control in tab order.
+    setUpModuleWindow(this);
+    // The viewer comes first: the thumbnails and the handlers refer to it. Only a click gives
+    // it the focus, so the page field stays the first control in tab order, and a click on the
+    // page ends the page field's entry: the page typed there is shown.
     m_viewer = new PageViewer(this);
     m_viewer->setObjectName(u"ppViewer1"_s);
+    m_viewer->setFocusPolicy(Qt::ClickFocus);
     m_thumbnails = new PageThumbnails(*m_viewer, this);
     m_thumbnails->setObjectName(u"Thumbnails"_s);
 
@@ -353,7 +357,11 @@ void TCF_Preview7::NumEdit1Enter() {
 }
 
 void TCF_Preview7::NumEdit1Exit() {
-    m_viewer->gotoPage(pageNumber(m_numEdit->value()));
+    // The page shown is no new request: it would cancel the wish to follow the generation to
+    // the last page.
+    const int page = pageNumber(m_numEdit->value());
+    if (page != m_viewer->absolutePageNumber())
+        m_viewer->gotoPage(page);
 }
 
 void TCF_Preview7::NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers) {

@@ -20,7 +20,8 @@ ModuleApplication* current = nullptr;
 
 } // namespace
 
-ModuleApplication::ModuleApplication() {
+ModuleApplication::ModuleApplication(std::function<void()> beforeHostApplicationGoes)
+    : m_beforeHostApplicationGoes(std::move(beforeHostApplicationGoes)) {
     QCoreApplication* host = QCoreApplication::instance();
     if (host) {
         m_application = qobject_cast<QApplication*>(host);
@@ -29,7 +30,7 @@ ModuleApplication::ModuleApplication() {
                 "The host runs a Qt application without widgets (not a QApplication); the "
                 "module's forms need one");
         // The forms must go while the host's application still exists.
-        qAddPostRoutine(&ModuleApplication::releaseOwnerWindow);
+        qAddPostRoutine(&ModuleApplication::hostApplicationGoing);
     } else {
         m_ownApplication = std::make_unique<QApplication>(applicationArgc, applicationArgv);
         m_application = m_ownApplication.get();
@@ -40,7 +41,7 @@ ModuleApplication::ModuleApplication() {
 ModuleApplication::~ModuleApplication() {
     current = nullptr;
     if (!m_ownApplication)
-        qRemovePostRoutine(&ModuleApplication::releaseOwnerWindow);
+        qRemovePostRoutine(&ModuleApplication::hostApplicationGoing);
     // When the host's application is gone, its post routine has freed the window already.
     m_ownerWindow.reset();
     m_ownApplication.reset();
@@ -59,9 +60,12 @@ QWidget* ModuleApplication::ownerWindow() {
     return m_ownerWindow.get();
 }
 
-void ModuleApplication::releaseOwnerWindow() {
-    if (current)
-        current->m_ownerWindow.reset();
+void ModuleApplication::hostApplicationGoing() {
+    if (!current)
+        return;
+    if (current->m_beforeHostApplicationGoes)
+        current->m_beforeHostApplicationGoes();
+    current->m_ownerWindow.reset();
 }
 
 } // namespace korva

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QApplication;
@@ -17,8 +18,10 @@ namespace korva {
 class ModuleApplication {
 public:
     /// Throws std::runtime_error when the host runs a Qt application without widgets, since
-    /// the module's forms could not be made.
-    ModuleApplication();
+    /// the module's forms could not be made. `beforeHostApplicationGoes` runs when the host's
+    /// application is being destroyed while this object lives, before the owner window goes:
+    /// the last moment at which the module's other widgets can still be freed.
+    explicit ModuleApplication(std::function<void()> beforeHostApplicationGoes = {});
     ~ModuleApplication();
     ModuleApplication(const ModuleApplication&) = delete;
     ModuleApplication& operator=(const ModuleApplication&) = delete;
@@ -33,8 +36,9 @@ public:
     QWidget* ownerWindow();
 
 private:
-    static void releaseOwnerWindow();
+    static void hostApplicationGoing();
 
+    std::function<void()> m_beforeHostApplicationGoes;
     std::unique_ptr<QApplication> m_ownApplication;
     QPointer<QApplication> m_application;
     std::unique_ptr<QWidget> m_ownerWindow;

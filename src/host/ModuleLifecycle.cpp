@@ -3,6 +3,7 @@
 
 #include "ConnectionText.h"
 #include "ModuleApplication.h"
+#include "forms/TCF_Print_Form7.h"
 #include "host/connection/ModuleConnection.h"
 #include "host/connection/ModuleSessionHook.h"
 #include "lookup/TF_PesquisaGlobal7.h"
@@ -11,8 +12,12 @@
 #include "session/SessionSetup.h"
 #include "session/TGlobal_Library.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <clocale>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace korva {
@@ -21,26 +26,73 @@ namespace {
 
 /// What lives from the load to LibExit, and the application object that lives to the unload.
 struct ModuleState {
-    // Declared first so that it is destroyed last, at the library's unload: the forms it owns
-    // go with it, after everything below.
     std::unique_ptr<ModuleApplication> application;
     std::unique_ptr<TGlobal_Library> globalLibrary;
-    // The lookup dialogs, after globalLibrary: an unload without LibExit then frees them
-    // before the session module too.
     std::unique_ptr<TF_PesquisaGlobal7> pesquisa;
     std::unique_ptr<TF_PesquisaGlobal7Report> pesquisaReport;
     bool loaded = false;
 
-    ~ModuleState() {
-        F_PesquisaGlobal7 = nullptr;
-        F_PesquisaGlobal7Report = nullptr;
-        Global_Library = nullptr;
-    }
+    // An unload without LibExit tears the module down in the same order LibExit does, while
+    // the application still exists (when the host's application went first, its going has
+    // torn the module down already).
+    ~ModuleState();
 };
 
 ModuleState& state() {
     static ModuleState module;
     return module;
+}
+
+/// Whether `widget` is `owner` or lies under it, through child windows too.
+bool ownedBy(const QWidget* widget, const QWidget* owner) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == owner)
+            return true;
+    }
+    return false;
+}
+
+/// Whether module code waits lower on this thread's stack: a modal window of the module runs
+/// its nested event loop, or a print form runs a report. Freeing the module under it would
+/// leave that code running on freed objects.
+bool moduleBusy(ModuleState& module) {
+    const QWidget* owner = module.application->ownerWindow();
+    const auto isLookupDialog = [&module](const QWidget* window) {
+        return window == module.pesquisa.get() || window == module.pesquisaReport.get();
+    };
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (!ownedBy(window, owner) && !isLookupDialog(window))
+            continue;
+        if (window->isVisible() && window->isModal())
+            return true;
+        const auto* form = qobject_cast<const TCF_Print_Form7*>(window);
+        if (form && form->BotaoClicado())
+            return true;
+    }
+    return false;
+}
+
+/// Frees what the load made, in LibExit's order: first the forms still open (their queries
+/// run on the session's connection), then the lookup dialogs, F_PesquisaGlobal7 first and
+/// then F_PesquisaGlobal7Report, each reference cleared before its object is freed, and last
+/// the session module. The application object and its owner window stay.
+void tearDown(ModuleState& module) {
+    if (!module.loaded)
+        return;
+    const QList<QWidget*> forms =
+        module.application->ownerWindow()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(forms);
+    F_PesquisaGlobal7 = nullptr;
+    module.pesquisa.reset();
+    F_PesquisaGlobal7Report = nullptr;
+    module.pesquisaReport.reset();
+    Global_Library = nullptr;
+    module.globalLibrary.reset();
+    module.loaded = false;
+}
+
+ModuleState::~ModuleState() {
+    tearDown(*this);
 }
 
 /// The host's application, or a new one. Qt sets the C locale from the environment when it
@@ -50,7 +102,9 @@ void makeApplication(ModuleState& module) {
         return;
     module.application.reset();
     const std::string hostLocale = std::setlocale(LC_ALL, nullptr);
-    module.application = std::make_unique<ModuleApplication>();
+    // When the host destroys its application with the module still loaded (it forgot LibExit,
+    // or quits before it), the module goes while widgets can still be freed.
+    module.application = std::make_unique<ModuleApplication>([] { tearDown(state()); });
     std::setlocale(LC_ALL, hostLocale.c_str());
 }
 
@@ -108,15 +162,11 @@ void exitModule() {
     ModuleState& module = state();
     if (!module.loaded)
         return;
-    // The lookup dialogs go before the session module: first F_PesquisaGlobal7, then
-    // F_PesquisaGlobal7Report, each reference cleared before its object is freed.
-    F_PesquisaGlobal7 = nullptr;
-    module.pesquisa.reset();
-    F_PesquisaGlobal7Report = nullptr;
-    module.pesquisaReport.reset();
-    Global_Library = nullptr;
-    module.globalLibrary.reset();
-    module.loaded = false;
+    if (moduleBusy(module))
+        throw std::runtime_error(
+            "LibExit was called while a window of the module is busy (a modal window or a "
+            "report run is open); nothing was freed: close it and call LibExit again");
+    tearDown(module);
 }
 
 } // namespace korva

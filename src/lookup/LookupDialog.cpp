@@ -9,6 +9,7 @@
 #include "platform/data/Connection.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/ModuleWindow.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
@@ -70,6 +71,7 @@ LookupDialog::LookupDialog(Connection& connection, const QString& gridName, QWid
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
+    setUpModuleWindow(this);
     m_cdsMain.setQuery(&m_query);
     m_formLayout->setContentsMargins(0, 0, 0, 0);
     m_formLayout->setSpacing(0);

@@ -104,8 +104,10 @@ TEST_F(ExportsTest, ConnectionTextsOnSqlite) {
         {"no company", "SERVER NAME=$URI\nUSER NAME=korva", 0, ""},
         {"blanks before =", "SERVER NAME =$URI\r\nDEFAULT COMPANY=3", 1,
          "No database is given to connect to"},
-        {"unknown driver", "SERVER NAME=mysql://host/plant", 1,
-         "No database driver handles 'mysql:'"},
+        {"malformed PostgreSQL URI", "SERVER NAME=postgresql://korva:s3c%zzret@host/plant", 1,
+         "The PostgreSQL URI of the database is malformed: invalid percent-encoded token"},
+        {"unknown driver", "SERVER NAME=mysql://korva:s3cret@host/plant", 1,
+         "No database driver handles the scheme 'mysql:' of the database"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sync(c.text), c.status) << c.name;

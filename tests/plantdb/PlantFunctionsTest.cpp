@@ -96,6 +96,27 @@ TEST(PlantFunctions, RoleIsRefusedWithoutConfiguredPassword) {
               std::string::npos);
 }
 
+TEST(PlantFunctions, TheRoleOfAFileThatIsNoPlantDatabaseSaysSo) {
+    QTemporaryDir folder;
+    const QString empty = folder.filePath(u"empty.db"_s);
+    const QString other = folder.filePath(u"other.db"_s);
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(other).open(QIODevice::WriteOnly));
+    {
+        const auto db = openPlantConnection(other);
+        queryValue(db.get(), u"CREATE TABLE CLIENTE (ID INTEGER)"_s);
+    }
+    for (const QString& path : {empty, other}) {
+        const auto db = openPlantConnection(path);
+        const std::string error =
+            errorOf(db.get(), u"SELECT KORVA_SET_ROLE('KORVA_USER', ?1)"_s, {testRolePassword});
+        EXPECT_NE(error.find("The database file \"" + path.toStdString() +
+                             "\" is not a plant database: it has no plant settings"),
+                  std::string::npos)
+            << error;
+    }
+}
+
 TEST(PlantFunctions, AccessFollowsTheSessionUser) {
     struct Case {
         QString user;

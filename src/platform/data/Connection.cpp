@@ -9,17 +9,6 @@
 
 namespace korva {
 
-namespace {
-
-/// The part of the URI that names the driver ("postgresql:"), so a message never shows
-/// credentials that a URI may carry.
-QString schemeOf(const QString& database) {
-    const qsizetype colon = database.indexOf(u':');
-    return colon < 0 ? database : database.left(colon + 1);
-}
-
-} // namespace
-
 Connection::Connection() = default;
 
 Connection::~Connection() = default;
@@ -62,7 +51,7 @@ void Connection::open() {
         throw DatabaseError(QStringLiteral("No database is given to connect to"));
     const DriverEntry* driver = findDriver(uri);
     if (!driver)
-        throw DatabaseError(QStringLiteral("No database driver handles '%1'").arg(schemeOf(uri)));
+        throw DatabaseError(noDriverMessage(uri));
     m_driver = driver->connect(*this);
     if (!m_sessionHook)
         return;

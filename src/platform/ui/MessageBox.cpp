@@ -1,8 +1,9 @@
-// The module's message boxes: one OK button, a caption of the application's name.
+// The module's message boxes: one OK button, the caption of the window they belong to.
 #include "MessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 #include <utility>
 
@@ -28,6 +29,12 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
+/// The caption of the form the box belongs to; the program's name for a box without one.
+QString captionFor(const QWidget* parent) {
+    const QString caption = parent ? parent->window()->windowTitle() : QString();
+    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
+}
+
 } // namespace
 
 void showMessage(QWidget* parent, MessageKind kind, const QString& text) {
@@ -35,8 +42,7 @@ void showMessage(QWidget* parent, MessageKind kind, const QString& text) {
         presenter()(parent, kind, text);
         return;
     }
-    QMessageBox box(iconOf(kind), QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(iconOf(kind), captionFor(parent), text, QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -1,4 +1,4 @@
-// The module's message boxes: one OK button, a caption of the application's name.
+// The module's message boxes: one OK button, the caption of the window they belong to.
 #pragma once
 
 #include <QString>
@@ -11,7 +11,8 @@ namespace korva {
 
 enum class MessageKind { Plain, Information, Warning, Error };
 
-/// Shows text in a modal box of the given kind with a single OK button.
+/// Shows text in a modal box of the given kind with a single OK button, titled with the caption
+/// of parent's window (the program's name when there is none).
 void showMessage(QWidget* parent, MessageKind kind, const QString& text);
 inline void showPlainMessage(QWidget* parent, const QString& text) {
     showMessage(parent, MessageKind::Plain, text);

@@ -5,25 +5,15 @@
 #include "MapeamentoDesossaData.h"
 #include "platform/core/DateText.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DriverRegistry.h"
 
 #include <QRegularExpression>
-#include <QUrl>
-#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
 namespace korva {
 
 QString databaseWithoutPassword(const QString& uri) {
-    if (uri.startsWith(u"postgresql://"_s, Qt::CaseInsensitive) ||
-        uri.startsWith(u"postgres://"_s, Qt::CaseInsensitive)) {
-        QUrl url(uri);
-        url.setPassword({});
-        QUrlQuery query(url);
-        query.removeAllQueryItems(u"password"_s);
-        url.setQuery(query);
-        return url.toString();
-    }
     if (uri.startsWith(u"odbc:"_s, Qt::CaseInsensitive)) {
         static const QRegularExpression password(
             u"(^odbc:|;)\\s*PWD\\s*=\\s*(\\{[^}]*\\}|[^;]*);?"_s,
@@ -31,7 +21,7 @@ QString databaseWithoutPassword(const QString& uri) {
         QString text = uri;
         return text.replace(password, u"\\1"_s);
     }
-    return uri;
+    return databaseWithoutSecrets(uri);
 }
 
 RunInfo mapeamentoRunInfo(MapeamentoDesossaData& data, const ReportChoices& choices,

@@ -18,8 +18,8 @@ class MapeamentoDesossaData;
 RunInfo mapeamentoRunInfo(MapeamentoDesossaData& data, const ReportChoices& choices,
                           ChamberDisplay display, const Connection& connection);
 
-/// A database URI fit to be shown and stored: the password of a PostgreSQL URI and the PWD
-/// of an ODBC connection string are removed.
+/// A database URI fit to be shown and stored: the password of a PostgreSQL URI (as libpq reads
+/// it), the PWD of an ODBC connection string and that of an Oracle-style text are removed.
 QString databaseWithoutPassword(const QString& uri);
 
 } // namespace korva

@@ -14,14 +14,13 @@
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/DeleteLater.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "query/ServerNow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -45,12 +44,10 @@ QLabel* label(QWidget* form, const QString& name, const QString& caption, QRect 
     return result;
 }
 
-template <typename Edit>
-Edit* dateEdit(QWidget* form, const QString& name, const QString& format, QPoint position) {
-    auto* edit = new Edit(form);
+MaskedDateEdit* dateEdit(QWidget* form, const QString& name, MaskedDateEdit::Kind kind,
+                         QPoint position) {
+    auto* edit = new MaskedDateEdit(kind, form);
     edit->setObjectName(name);
-    edit->setDisplayFormat(format);
-    edit->setCalendarPopup(true);
     edit->setGeometry(QRect(position, QSize(140, 21)));
     return edit;
 }
@@ -112,14 +109,15 @@ void TF_RMapeamentoDesossa2::createControls() {
     m_rbData = new QRadioButton(u"    Data do Abate"_s, this);
     m_rbData->setObjectName(u"RBData"_s);
     m_rbData->setGeometry(35, 150, 99, 17);
-    m_dataAbate = dateEdit<QDateEdit>(this, u"cxDateEditDataAbate"_s, u"dd/MM/yyyy"_s, {138, 148});
+    m_dataAbate =
+        dateEdit(this, u"cxDateEditDataAbate"_s, MaskedDateEdit::Kind::DateOnly, {138, 148});
     m_rbEntrada = new QRadioButton(u"Entrada Desossa"_s, this);
     m_rbEntrada->setObjectName(u"RBEntrada"_s);
     m_rbEntrada->setGeometry(35, 176, 103, 17);
-    m_desossaInicial = dateEdit<QDateTimeEdit>(this, u"cxDateEditDataDesossaInicial"_s,
-                                               u"dd/MM/yyyy HH:mm:ss"_s, {138, 174});
-    m_desossaFinal = dateEdit<QDateTimeEdit>(this, u"cxDateEditDataDesossaFinal"_s,
-                                             u"dd/MM/yyyy HH:mm:ss"_s, {282, 174});
+    m_desossaInicial = dateEdit(this, u"cxDateEditDataDesossaInicial"_s,
+                                MaskedDateEdit::Kind::DateAndTime, {138, 174});
+    m_desossaFinal = dateEdit(this, u"cxDateEditDataDesossaFinal"_s,
+                              MaskedDateEdit::Kind::DateAndTime, {282, 174});
 
     m_sequestro = new QCheckBox(u"Imprimir Carcaças contidas em Câmaras de Sequestro"_s, this);
     m_sequestro->setObjectName(u"cbCamarasSequestro"_s);

@@ -10,8 +10,6 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
-class QDateTimeEdit;
 class QLabel;
 class QPrinter;
 class QRadioButton;
@@ -20,6 +18,7 @@ namespace korva {
 
 class Connection;
 class LookupComboBox;
+class MaskedDateEdit;
 class MapeamentoDesossaData;
 class MapeamentoDesossaReport;
 class ReportInstance;
@@ -42,10 +41,10 @@ public:
     LookupComboBox* DbFamilia() const { return m_familia; }
     LookupComboBox* DBMercadoDestino() const { return m_mercado; }
     QRadioButton* RBData() const { return m_rbData; }
-    QDateEdit* cxDateEditDataAbate() const { return m_dataAbate; }
+    MaskedDateEdit* cxDateEditDataAbate() const { return m_dataAbate; }
     QRadioButton* RBEntrada() const { return m_rbEntrada; }
-    QDateTimeEdit* cxDateEditDataDesossaInicial() const { return m_desossaInicial; }
-    QDateTimeEdit* cxDateEditDataDesossaFinal() const { return m_desossaFinal; }
+    MaskedDateEdit* cxDateEditDataDesossaInicial() const { return m_desossaInicial; }
+    MaskedDateEdit* cxDateEditDataDesossaFinal() const { return m_desossaFinal; }
     QCheckBox* cbCamarasSequestro() const { return m_sequestro; }
     /// The chamber display radio group: "Código" (id 0) and "Descrição" (id 1).
     QWidget* rdgModoExibicaoCamara() const { return m_modoCamara; }
@@ -94,10 +93,10 @@ private:
     LookupComboBox* m_familia = nullptr;
     LookupComboBox* m_mercado = nullptr;
     QRadioButton* m_rbData = nullptr;
-    QDateEdit* m_dataAbate = nullptr;
+    MaskedDateEdit* m_dataAbate = nullptr;
     QRadioButton* m_rbEntrada = nullptr;
-    QDateTimeEdit* m_desossaInicial = nullptr;
-    QDateTimeEdit* m_desossaFinal = nullptr;
+    MaskedDateEdit* m_desossaInicial = nullptr;
+    MaskedDateEdit* m_desossaFinal = nullptr;
     QCheckBox* m_sequestro = nullptr;
     QWidget* m_modoCamara = nullptr;
     QButtonGroup* m_modoCamaraItems = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/reporting/devices/archive/PageArchiveWriter.h"
 #include "platform/reporting/engine/PrintReport.h"
 #include "platform/reporting/template/ReportError.h"
+#include "platform/reporting/viewer/PageThumbnails.h"
 #include "platform/reporting/viewer/PageViewer.h"
 #include "platform/reporting/viewer/ReportPageSource.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -161,6 +163,31 @@ TEST_F(ShownPreviewTest, ButtonsTurnPagesAndTheFieldAndStatusLineFollow) {
             << name;
         EXPECT_TRUE(field()->hasFocus()) << name;
     }
+}
+
+TEST_F(ShownPreviewTest, ATypedPageShowsOnAClickOnThePageAndAThumbnailShowsItsPageTop) {
+    // The window opens with the page field's focus frame showing.
+    QStyleOptionFrame frame;
+    frame.initFrom(field());
+    EXPECT_TRUE(frame.state.testFlag(QStyle::State_HasFocus));
+    EXPECT_TRUE(frame.state.testFlag(QStyle::State_KeyboardFocusChange));
+
+    press(Qt::Key_4);
+    QTest::mouseClick(viewer().viewport(), Qt::LeftButton, {}, viewer().pageRect().center());
+    EXPECT_EQ(viewer().absolutePageNumber(), 4);
+    EXPECT_FALSE(field()->hasFocus());
+    EXPECT_EQ(window.L_Status()->text(), u"Página 4 de %1"_s.arg(pages));
+
+    viewer().setVerticalPosition(viewer().verticalRange() - viewer().clientHeight());
+    ASSERT_GT(viewer().verticalPosition(), 0);
+    PageThumbnails* thumbnails = window.Thumbnails();
+    const QModelIndex sixth = thumbnails->model()->index(5, 0);
+    thumbnails->scrollTo(sixth);
+    QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {},
+                      thumbnails->visualRect(sixth).center());
+    EXPECT_EQ(viewer().absolutePageNumber(), 6);
+    EXPECT_EQ(viewer().verticalPosition(), 0);
+    EXPECT_EQ(field()->value(), 6);
 }
 
 TEST_F(ShownPreviewTest, KeysInThePageFieldScrollAndTurnPages) {
@@ -310,6 +337,34 @@ TEST_F(PreviewWindowTest, AnErrorWhileLaterPagesAreMadeGoesToTheErrorBox) {
     EXPECT_EQ(capture.messages()[0].text, u"Linha 4000 ilegível."_s);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.L_Status()->text().startsWith(u"Geração interrompida"_s));
+}
+
+TEST_F(PreviewWindowTest, LastPageWhileGeneratingFollowsTheGenerationToItsEnd) {
+    PiecesReport large(30000);
+    viewer().setSliceBudget(std::chrono::milliseconds(1));
+    show(large.report());
+    ASSERT_TRUE(viewer().isGenerating());
+
+    QTest::mouseClick(window.SpeedButton6(), Qt::LeftButton);
+    EXPECT_TRUE(window.L_Status()->text().startsWith(u"Indo para a última página"_s))
+        << window.L_Status()->text().toStdString();
+    // A click on the page ends the page field's entry on the page shown: no new request.
+    QTest::mouseClick(viewer().viewport(), Qt::LeftButton, {}, viewer().pageRect().center());
+    ASSERT_TRUE(viewer().isGenerating()) << "the report is long enough to still be made";
+    ASSERT_TRUE(waitUntil([this] { return !viewer().isGenerating(); }));
+    const int pages = viewer().pageCount();
+    EXPECT_EQ(viewer().absolutePageNumber(), pages);
+    EXPECT_EQ(field()->value(), pages);
+    EXPECT_EQ(window.L_Status()->text(), u"Página %1 de %1"_s.arg(pages));
+
+    // Any other page turn cancels the wish.
+    viewer().generate();
+    QTest::mouseClick(window.SpeedButton6(), Qt::LeftButton);
+    QTest::mouseClick(window.SpeedButton3(), Qt::LeftButton);
+    ASSERT_TRUE(viewer().isGenerating());
+    EXPECT_TRUE(window.L_Status()->text().startsWith(u"Gerando página"_s));
+    ASSERT_TRUE(waitUntil([this] { return !viewer().isGenerating(); }));
+    EXPECT_EQ(viewer().absolutePageNumber(), 1);
 }
 
 TEST_F(PreviewWindowTest, ExecuteShowsMaximisedAndModallyAndKeepsNothingOfTheReportAfter) {

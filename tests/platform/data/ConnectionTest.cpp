@@ -46,19 +46,39 @@ TEST(ConnectionTest, ParametersIgnoreLetterCase) {
     EXPECT_EQ(connection.param(u"DEFAULT COMPANY"_s), QString());
 }
 
-TEST(ConnectionTest, UnknownOrMissingDatabaseIsAnErrorWithoutCredentials) {
-    for (const QString& uri : {u"mysql://planta:secret@host/db"_s, QString()}) {
+TEST(ConnectionTest, UnknownOrMissingDatabaseIsAnErrorThatNamesThePartWithoutCredentials) {
+    const struct {
+        QString database;
+        QString message;
+    } cases[] = {
+        {u"mysql://planta:secret@host/db"_s,
+         u"No database driver handles the scheme 'mysql:' of the database"_s},
+        {QString(), u"No database is given to connect to"_s},
+    };
+    for (const auto& c : cases) {
         Connection connection;
-        connection.setDatabase(uri);
+        connection.setDatabase(c.database);
         try {
             connection.open();
-            FAIL() << "opened " << uri.toStdString();
+            FAIL() << "opened " << c.database.toStdString();
         } catch (const DatabaseError& error) {
-            EXPECT_FALSE(error.message().isEmpty());
-            EXPECT_FALSE(error.message().contains(u"secret"_s));
+            EXPECT_EQ(error.message(), c.message);
         }
         EXPECT_FALSE(connection.connected());
     }
+}
+
+TEST(ConnectionTest, UnreachableOracleServiceNameFailsWithoutTheUsersPassword) {
+    Connection connection;
+    connection.setDatabase(u"planta/secret@PLANTPROD"_s);
+    try {
+        connection.open();
+        FAIL() << "opened an Oracle service name without an Oracle driver";
+    } catch (const DatabaseError& error) {
+        EXPECT_FALSE(error.message().contains(u"secret"_s)) << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(u'\n')) << error.message().toStdString();
+    }
+    EXPECT_FALSE(connection.connected());
 }
 
 class ConnectionDatabaseTest : public DatabaseTest {};

@@ -141,4 +141,25 @@ OdbcConnectionString buildConnectionString(QStringView database, const QString& 
     return result;
 }
 
+QString withoutSecrets(QStringView database) {
+    if (isOdbcConnectionString(database)) {
+        QStringList kept;
+        try {
+            for (const Attribute& attribute : parseAttributes(database.sliced(odbcScheme.size()))) {
+                if (attribute.key.compare("PWD"_L1, Qt::CaseInsensitive) != 0)
+                    kept.append(attribute.text);
+            }
+        } catch (const DatabaseError&) {
+            return odbcScheme.toString();
+        }
+        return odbcScheme + kept.join(u';');
+    }
+    // user/password@service: the password runs from the first "/" to the last "@".
+    const qsizetype at = database.lastIndexOf(u'@');
+    const qsizetype slash = database.indexOf(u'/');
+    if (at > 0 && slash >= 0 && slash < at)
+        return database.left(slash).toString() + database.mid(at).toString();
+    return database.toString();
+}
+
 } // namespace korva::odbc

@@ -37,4 +37,9 @@ struct OdbcConnectionString {
 OdbcConnectionString buildConnectionString(QStringView database, const QString& user,
                                            const QString& password, const QString& oracleDriver);
 
+/// `database` fit to be shown and stored: an "odbc:" string without its PWD attribute (only
+/// "odbc:" when the string cannot be read), a net service name without the password of an
+/// Oracle-style "user/password@service".
+QString withoutSecrets(QStringView database);
+
 } // namespace korva::odbc

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/postgresql/PostgresHandles.h"
 #include "platform/data/postgresql/PostgresStatement.h"
+#include "platform/data/postgresql/PostgresUri.h"
 
 #include <QByteArray>
 
@@ -34,6 +35,17 @@ private:
     ConnectionHandle m_connection;
 };
 
+/// libpq's message about a failed connection, with every password it was given masked: the
+/// message never quotes one today, and must not start to.
+QString connectionFailure(const char* message, const std::vector<QByteArray>& passwords) {
+    QString text = QString::fromUtf8(message).trimmed();
+    for (const QByteArray& password : passwords) {
+        if (!password.isEmpty())
+            text.replace(QString::fromUtf8(password), u"********"_s);
+    }
+    return text;
+}
+
 } // namespace
 
 bool acceptsDatabase(QStringView database) {
@@ -45,6 +57,12 @@ std::unique_ptr<DriverConnection> connect(const Connection& connection) {
     const QByteArray uri = connection.database().toUtf8();
     const QByteArray user = connection.userName().toUtf8();
     const QByteArray password = connection.password().toUtf8();
+    // Read first with libpq's own parser: its message about a malformed URI quotes the URI.
+    QByteArray uriPassword;
+    for (const auto& [keyword, value] : uriOptions(uri)) {
+        if (keyword == "password")
+            uriPassword = value;
+    }
     // Keywords before "dbname" are defaults that the URI may override; those after it win
     // over the URI. ISO dates are what the fetch parses, whatever the server's default.
     std::vector<const char*> keywords{"connect_timeout", "options", "dbname"};
@@ -66,7 +84,8 @@ std::unique_ptr<DriverConnection> connect(const Connection& connection) {
     if (!handle)
         throw DatabaseError(u"Out of memory while connecting to PostgreSQL"_s);
     if (PQstatus(handle.get()) != CONNECTION_OK)
-        throw DatabaseError(QString::fromUtf8(PQerrorMessage(handle.get())).trimmed(), u"08001"_s);
+        throw DatabaseError(
+            connectionFailure(PQerrorMessage(handle.get()), {password, uriPassword}), u"08001"_s);
     // Notices (a cascade, an implicit index) are no errors and are not for standard error.
     PQsetNoticeProcessor(
         handle.get(), [](void*, const char*) {}, nullptr);

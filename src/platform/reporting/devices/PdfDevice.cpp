@@ -1,9 +1,9 @@
 #include "PdfDevice.h"
 
+#include "OutputFile.h"
 #include "platform/reporting/devices/pdf/PdfDocument.h"
-#include "platform/reporting/template/ReportError.h"
 
-#include <QSaveFile>
+#include <QDateTime>
 
 using namespace Qt::StringLiterals;
 
@@ -15,13 +15,11 @@ PdfDevice::PdfDevice(QString fileName)
 PdfDevice::~PdfDevice() = default;
 
 void PdfDevice::begin(const RunInfo& info) {
-    m_file = std::make_unique<QSaveFile>(m_fileName);
-    if (!m_file->open(QIODevice::WriteOnly))
-        throw ReportError(
-            u"Cannot write the PDF file \"%1\": %2"_s.arg(m_fileName, m_file->errorString()));
-    m_document = std::make_unique<pdf::PdfDocument>(
-        *m_file, m_fileName, info.documentName.isEmpty() ? info.reportName : info.documentName,
-        QDateTime::currentDateTime());
+    m_file = std::make_unique<OutputFile>(m_fileName, u"the PDF file"_s);
+    m_document = std::make_unique<pdf::PdfDocument>(m_file->device(), m_fileName,
+                                                    info.documentName.isEmpty() ? info.reportName
+                                                                                : info.documentName,
+                                                    QDateTime::currentDateTime());
 }
 
 void PdfDevice::addPage(Page page) {
@@ -31,9 +29,7 @@ void PdfDevice::addPage(Page page) {
 void PdfDevice::finish() {
     m_document->finish();
     m_document.reset();
-    if (!m_file->commit())
-        throw ReportError(
-            u"Cannot finish the PDF file \"%1\": %2"_s.arg(m_fileName, m_file->errorString()));
+    m_file->commit();
     m_file.reset();
 }
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-class QSaveFile;
-
 namespace korva {
+
+class OutputFile;
 
 namespace pdf {
 class PdfDocument;
@@ -28,7 +28,7 @@ public:
 
 private:
     QString m_fileName;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<OutputFile> m_file;
     std::unique_ptr<pdf::PdfDocument> m_document;
 };
 

@@ -127,8 +127,11 @@ PageThumbnails::PageThumbnails(PageViewer& viewer, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setFixedWidth(ThumbnailModel::thumbnailSize.width() + 2 * cellMargin + 2 * frameWidth() +
                   verticalScrollBar()->sizeHint().width());
-    connect(this, &QListView::clicked, this,
-            [this](const QModelIndex& index) { m_viewer.gotoPage(index.row() + 1); });
+    // A page chosen here shows from its top, wherever the page before was scrolled to.
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+        m_viewer.gotoPage(index.row() + 1);
+        m_viewer.setVerticalPosition(0);
+    });
     connect(&viewer, &PageViewer::pageChanged, this, &PageThumbnails::follow);
 }
 

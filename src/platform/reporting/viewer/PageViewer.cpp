@@ -52,6 +52,7 @@ PageViewer::PageViewer(QWidget* parent)
     connect(m_generator, &SlicedGenerator::progressed, this, &PageViewer::onProgress);
     connect(m_generator, &SlicedGenerator::finished, this, &PageViewer::onFinished);
     connect(m_generator, &SlicedGenerator::failed, this, [this](std::exception_ptr error) {
+        cancelWishes();
         m_interrupted = true;
         updateStatus();
         Q_EMIT generationFailed(error);
@@ -72,7 +73,7 @@ void PageViewer::reset() {
     m_generator->stop();
     m_store = std::make_unique<PageStore>();
     m_current = -1;
-    m_pending = 0;
+    cancelWishes();
     m_reportedCount = 0;
     m_interrupted = false;
     m_image = QImage();
@@ -112,6 +113,7 @@ void PageViewer::stopGeneration() {
     if (!isGenerating())
         return;
     m_generator->stop();
+    cancelWishes();
     m_interrupted = true;
     updateStatus();
 }
@@ -143,9 +145,16 @@ void PageViewer::onProgress() {
 
 void PageViewer::onFinished() {
     // A page asked for beyond the end: the nearest is the last.
-    if (m_pending > 0)
-        showPage(std::exchange(m_pending, 0) - 1);
+    if (m_pending > 0 || m_followToEnd) {
+        cancelWishes();
+        showPage(pageCount() - 1);
+    }
     updateStatus();
+}
+
+void PageViewer::cancelWishes() {
+    m_pending = 0;
+    m_followToEnd = false;
 }
 
 void PageViewer::showPage(int index) {
@@ -165,33 +174,38 @@ void PageViewer::showPage(int index) {
 }
 
 void PageViewer::firstPage() {
-    m_pending = 0;
+    cancelWishes();
     showPage(0);
 }
 
 void PageViewer::priorPage() {
-    m_pending = 0;
+    cancelWishes();
     showPage(m_current - 1);
 }
 
 void PageViewer::nextPage() {
-    m_pending = 0;
+    cancelWishes();
     showPage(m_current + 1);
 }
 
 void PageViewer::lastPage() {
-    m_pending = 0;
+    cancelWishes();
+    m_followToEnd = isGenerating();
     showPage(pageCount() - 1);
+    updateStatus();
 }
 
 void PageViewer::gotoPage(int page) {
+    cancelWishes();
     m_pending = isGenerating() && page > pageCount() ? page : 0;
     showPage(page <= 0 ? 0 : std::min(page, pageCount()) - 1);
 }
 
 void PageViewer::updateStatus() {
     const int count = m_store->count();
-    if (isGenerating())
+    if (isGenerating() && m_followToEnd)
+        setStatus(u"Indo para a última página: gerando página %1..."_s.arg(count + 1));
+    else if (isGenerating())
         setStatus(u"Gerando página %1..."_s.arg(count + 1));
     else if (m_interrupted)
         setStatus(u"Geração interrompida na página %1"_s.arg(count + 1));

@@ -63,8 +63,11 @@ public:
     void firstPage();
     void priorPage();
     void nextPage();
-    /// The last page made so far.
+    /// The last page: while pages are still being made, the last page made so far, and the last
+    /// page of the report once it is made (the status says so). Any other page turn cancels that.
     void lastPage();
+    /// Whether the viewer goes to the last page once the generation ends.
+    bool followsToLastPage() const { return m_followToEnd; }
     /// Shows the page at that absolute number; a number outside the report shows the nearest
     /// page. While pages are still being made, a page not made yet shows when it is.
     void gotoPage(int page);
@@ -120,6 +123,8 @@ protected:
 
 private:
     void reset();
+    /// Drops the wishes for a page not made yet: another page was asked for.
+    void cancelWishes();
     void showPage(int index);
     void onProgress();
     void onFinished();
@@ -134,6 +139,8 @@ private:
     int m_current = -1;
     /// A page asked for before it was made; 0 when none.
     int m_pending = 0;
+    /// "Last page" was asked for while pages were still being made.
+    bool m_followToEnd = false;
     int m_reportedCount = 0;
     /// The generation failed or was abandoned before the last page.
     bool m_interrupted = false;

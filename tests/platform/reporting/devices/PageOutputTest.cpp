@@ -10,6 +10,7 @@
 #include "platform/reporting/page/PagePainter.h"
 #include "platform/reporting/template/ReportError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -117,6 +118,28 @@ TEST_F(PageOutputTest, DamagedArchivesAreRefusedWithAReason) {
             EXPECT_TRUE(error.message().contains(QLatin1String(c.reason)))
                 << c.name << ": " << error.message().toStdString();
         }
+    }
+}
+
+TEST_F(PageOutputTest, HostileArchivesAreRefusedBeforeAnyPageIsDrawn) {
+    // Each names what it does wrong: a slot index that wraps 32 bits, a record length of 2 GiB,
+    // a band placed where y overflows, an image that claims ten gigapixels.
+    const QDir corpus(QStringLiteral(KORVA_ARCHIVE_CORPUS));
+    const QStringList hostile = corpus.entryList({u"regress-*.kpa"_s}, QDir::Files);
+    ASSERT_GE(hostile.size(), 8);
+    for (const QString& name : hostile) {
+        try {
+            PageArchiveReader::read(corpus.filePath(name));
+            ADD_FAILURE() << name.toStdString() << ": read";
+        } catch (const ReportError& error) {
+            EXPECT_TRUE(error.message().startsWith(u"Cannot read the page archive \""_s +
+                                                   corpus.filePath(name) + u"\": "_s))
+                << error.message().toStdString();
+        }
+    }
+    for (const QString& name : corpus.entryList({u"sound*.kpa"_s}, QDir::Files)) {
+        const ArchivedReport sound = PageArchiveReader::read(corpus.filePath(name));
+        EXPECT_EQ(sound.pages.size(), 1u) << name.toStdString();
     }
 }
 

@@ -18,23 +18,29 @@
 #include "platform/reporting/page/PageDump.h"
 #include "platform/reporting/viewer/PageStore.h"
 #include "platform/reporting/viewer/PageViewer.h"
+#include "platform/ui/MaskedDateEdit.h"
+#include "platform/ui/ModuleWindow.h"
 #include "reports/mapeamento_desossa/LookupComboBox.h"
 #include "reports/mapeamento_desossa/MapeamentoDesossaData.h"
 #include "session/TGlobal_Library.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -179,7 +185,7 @@ TEST_F(ReportFormTest, FirstShowSetsTheDefaultsAndTheModesSwitchTheEdits) {
     EXPECT_TRUE(m_form->cxDateEditDataAbate()->isEnabled());
     EXPECT_EQ(m_form->cxDateEditDataAbate()->date(), serverClock.date());
     EXPECT_EQ(m_form->cxDateEditDataAbate()->text(), u"08/03/2024"_s);
-    for (QDateTimeEdit* edit :
+    for (MaskedDateEdit* edit :
          {m_form->cxDateEditDataDesossaInicial(), m_form->cxDateEditDataDesossaFinal()}) {
         EXPECT_FALSE(edit->isEnabled());
         EXPECT_EQ(edit->dateTime(), serverClock);
@@ -257,13 +263,140 @@ TEST_F(ReportFormTest, AStartAfterTheEndIsRefusedBeforeAnyQueryAndEqualDatesRun)
     EXPECT_FALSE(m_form->data().cds_Relatorio().active()) << "nothing was queried";
     EXPECT_FALSE(m_form->BotaoClicado());
 
-    m_form->cxDateEditDataDesossaInicial()->setDateTime(serverClock.addDays(-2));
+    // The check selects the whole start date: the correction is typed over it.
+    MaskedDateEdit* start = m_form->cxDateEditDataDesossaInicial();
+    EXPECT_EQ(start->selectedText(), u"08/03/2024 16:45:01"_s);
+    QTest::keyClicks(start, u"06032024164500"_s);
+    EXPECT_EQ(start->dateTime(), serverClock.addDays(-2));
     const QStringList pages = previewPages(m_form->B_Visualiza());
     EXPECT_TRUE(messages.messages().size() == 1u) << messages.messages().back().text.toStdString();
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_TRUE(pages[0].contains(u"\"Entrada Desossa:\""_s)) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains(u"\"06/03/2024 16:45:00\""_s)) << pages[0].toStdString();
     EXPECT_TRUE(m_form->data().cds_Relatorio().active());
+}
+
+TEST_F(ReportFormTest, DatesAreTypedDigitByDigitAndOneTabLeavesEachDateField) {
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+    MaskedDateEdit* slaughter = m_form->cxDateEditDataAbate();
+    const QPoint textStart(4, slaughter->height() / 2);
+    QTest::mouseClick(slaughter, Qt::LeftButton, {}, textStart);
+    QTest::keyClicks(slaughter, u"14"_s);
+    EXPECT_EQ(slaughter->date(), QDate(2024, 3, 14));
+    QTest::keyClick(slaughter, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(slaughter, u"01022024"_s);
+    EXPECT_EQ(slaughter->date(), QDate(2024, 2, 1));
+    EXPECT_EQ(m_form->choices().slaughterDate, encodeDateTime(2024, 2, 1));
+    QTest::keyClick(slaughter, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), slaughter);
+
+    QTest::mouseClick(m_form->RBEntrada(), Qt::LeftButton, {}, QPoint(5, 8));
+    MaskedDateEdit* start = m_form->cxDateEditDataDesossaInicial();
+    MaskedDateEdit* end = m_form->cxDateEditDataDesossaFinal();
+    QTest::mouseClick(start, Qt::LeftButton, {}, textStart);
+    QTest::keyClick(start, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), end);
+    EXPECT_EQ(end->selectedText(), end->displayText()) << "entered by Tab: all selected";
+    QTest::keyClick(end, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    QTest::keyClick(start, Qt::Key_Tab);
+    QTest::keyClick(end, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m_form->cbCamarasSequestro());
+}
+
+/// Stands for the host program's own translator: its texts and its choice for one of Qt's.
+class HostTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "HostWindow") == 0 && qstrcmp(source, "Quit") == 0)
+            return u"Sair do sistema"_s;
+        if (qstrcmp(context, "QPrintDialog") == 0 && qstrcmp(source, "Print") == 0)
+            return u"Impressão do anfitrião"_s;
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+/// The texts of a window's buttons, group boxes and menu items, without accelerators.
+QStringList visibleTexts(const QWidget& window) {
+    QStringList texts;
+    const auto clean = [](QString text) { return text.remove(u'&').section(u'\t', 0, 0); };
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->isVisible() && !button->text().isEmpty())
+            texts << clean(button->text());
+    for (const QGroupBox* group : window.findChildren<QGroupBox*>())
+        if (group->isVisible())
+            texts << clean(group->title());
+    return texts;
+}
+
+TEST_F(ReportFormTest, QtTextsAndMessageBoxesArePortugueseWhileTheFormIsShown) {
+    HostTranslator host;
+    QCoreApplication::installTranslator(&host);
+    m_form->hide();
+    m_form->show();
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form));
+    ASSERT_TRUE(qtPortugueseInstalled()) << "qt6-translations-l10n is installed by scripts/test";
+    EXPECT_EQ(QCoreApplication::translate("HostWindow", "Quit"), u"Sair do sistema"_s);
+
+    // The date fields' own menu.
+    const std::unique_ptr<QMenu> menu(m_form->cxDateEditDataAbate()->createStandardContextMenu());
+    QStringList items;
+    for (const QAction* item : menu->actions())
+        items << item->text().remove(u'&').section(u'\t', 0, 0);
+    EXPECT_TRUE(items.contains(u"Desfazer"_s)) << items.join(u", "_s).toStdString();
+    EXPECT_TRUE(items.contains(u"Colar"_s)) << items.join(u", "_s).toStdString();
+    EXPECT_TRUE(items.contains(u"Selecionar tudo"_s)) << items.join(u", "_s).toStdString();
+
+    // The print dialog "Imprime" shows.
+    QStringList dialogTexts;
+    QString dialogTitle;
+    {
+        const auto watch = whenModal<QPrintDialog>([&](QPrintDialog& dialog) {
+            dialogTitle = dialog.windowTitle();
+            // "Opções >>" shows the page range and the copies.
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->text().remove(u'&').startsWith(u"Op"_s))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            dialogTexts = visibleTexts(dialog);
+            saveScreenshot(dialog, u"mapeamento-print-dialog.png"_s);
+            dialog.reject();
+        });
+        QTest::mouseClick(m_form->B_Imprime(), Qt::LeftButton);
+    }
+    const std::string shown = dialogTexts.join(u", "_s).toStdString();
+    EXPECT_EQ(dialogTitle, u"Imprimir"_s);
+    for (const QString& text :
+         {u"Cancelar"_s, u"Propriedades"_s, u"Impressora"_s, u"Intervalo de impressão"_s,
+          u"Configurações de saída"_s, u"Opções <<"_s})
+        EXPECT_TRUE(dialogTexts.contains(text)) << text.toStdString() << " in " << shown;
+    for (const QString& english : {u"Print"_s, u"Cancel"_s, u"Properties"_s, u"Printer"_s,
+                                   u"Print range"_s, u"Output Settings"_s, u"Options <<"_s})
+        EXPECT_FALSE(dialogTexts.contains(english)) << english.toStdString() << " in " << shown;
+
+    // A message box is titled with the form's caption.
+    QString boxTitle;
+    QStringList boxButtons;
+    chooseDeboningPeriod(serverClock.addSecs(1), serverClock);
+    {
+        const auto watch = whenModal<QMessageBox>([&](QMessageBox& box) {
+            boxTitle = box.windowTitle();
+            boxButtons = visibleTexts(box);
+            box.accept();
+        });
+        QTest::mouseClick(m_form->B_Visualiza(), Qt::LeftButton);
+    }
+    EXPECT_EQ(boxTitle, u"Mapeamento Desossa"_s);
+    EXPECT_EQ(boxButtons, QStringList{u"OK"_s});
+
+    // Once the module's windows are gone, the host's translators speak alone again.
+    m_form->close();
+    EXPECT_FALSE(qtPortugueseInstalled());
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), u"Impressão do anfitrião"_s);
+    QCoreApplication::removeTranslator(&host);
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), u"Print"_s);
 }
 
 TEST_F(ReportFormTest, PreviewAndPrintOfTheSameChoicesGiveTheSamePages) {

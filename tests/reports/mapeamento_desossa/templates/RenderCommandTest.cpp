@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -222,6 +223,31 @@ TEST_P(CommandFailureTest, EndsWithOneLineAndANonZeroStatus) {
     EXPECT_TRUE(outcome.err.contains(QString::fromUtf8(GetParam().says)))
         << outcome.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(ViewCommandTest, HostileArchivesAreRefusedWithOneLineAndStatusOne) {
+    const QDir corpus(QStringLiteral(KORVA_ARCHIVE_CORPUS));
+    const QStringList hostile = corpus.entryList({u"regress-*.kpa"_s}, QDir::Files);
+    ASSERT_FALSE(hostile.isEmpty());
+    const QTemporaryDir runtime;
+    for (const QString& name : hostile) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        // Qt warns on standard error when a session has no runtime folder.
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KORVA_MAPEAMENTO_DESOSSA_EXE),
+                      {u"--view"_s, corpus.filePath(name)});
+        ASSERT_TRUE(process.waitForFinished(60000)) << name.toStdString();
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << name.toStdString();
+        EXPECT_EQ(process.exitCode(), 1) << name.toStdString();
+        EXPECT_TRUE(error.startsWith(u"mapeamento-desossa: Cannot read the page archive \""_s +
+                                     corpus.filePath(name) + u"\": "_s))
+            << error.toStdString();
+        EXPECT_EQ(error.count(u'\n'), 1) << error.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

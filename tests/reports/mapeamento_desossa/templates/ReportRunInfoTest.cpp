@@ -35,14 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "postgresql://korva@db.example:5433/plant"},
         DatabaseCase{"PostgresQueryParameter",
                      "postgresql://db.example/plant?user=korva&password=s3cret&sslmode=require",
-                     "postgresql://db.example/plant?user=korva&sslmode=require"},
+                     "postgresql://korva@db.example/plant?sslmode=require"},
+        DatabaseCase{"PostgresPasswordWithUrlDelimiters",
+                     "postgresql://korva:s#3?c%25r%40et@db.example/plant",
+                     "postgresql://korva@db.example/plant"},
         DatabaseCase{"OdbcPassword", "odbc:DSN=plant;UID=korva;PWD=s3cret;Timeout=5",
                      "odbc:DSN=plant;UID=korva;Timeout=5"},
         DatabaseCase{"OdbcBracedPassword", "odbc:DRIVER={Oracle};pwd={s3c;ret};UID=korva",
                      "odbc:DRIVER={Oracle};UID=korva"},
         DatabaseCase{"SqlitePath", "sqlite:/var/lib/korva/plant.db",
                      "sqlite:/var/lib/korva/plant.db"},
-        DatabaseCase{"OracleServiceName", "PLANTPROD", "PLANTPROD"}),
+        DatabaseCase{"OracleServiceName", "PLANTPROD", "PLANTPROD"},
+        DatabaseCase{"OracleUserAndPassword", "korva/s3c@ret@PLANTPROD", "korva@PLANTPROD"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

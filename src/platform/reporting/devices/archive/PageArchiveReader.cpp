@@ -4,9 +4,13 @@
 #include "platform/reporting/page/PageCache.h"
 #include "platform/reporting/template/ReportError.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -14,15 +18,30 @@ namespace korva {
 
 namespace {
 
+// The format's limits. An archive is a file users mail to each other: whatever it says is
+// checked against them before it is used, and within them no sum of coordinates overflows.
+/// Paper sides up to 2 m (A0's long side is 1189 mm).
+constexpr double maxPaperMm = 2000.0;
+/// Coordinates, sizes and pens up to 100 m either way, in hundredths of a millimetre.
+constexpr std::int64_t maxCoordinate = 10'000'000;
+constexpr double maxPointSize = 1000.0;
+/// Pixels of all the archive's images together: a few bytes of PNG may claim a huge image.
+constexpr std::int64_t maxImagePixels = 64'000'000;
+
+bool isCoordinate(std::int64_t value) {
+    return value >= -maxCoordinate && value <= maxCoordinate;
+}
+
+bool isPaperSide(double mm) {
+    return std::isfinite(mm) && mm > 0.0 && mm <= maxPaperMm;
+}
+
 class Reader {
 public:
-    explicit Reader(const QString& fileName)
+    Reader(QIODevice& device, const QString& fileName)
         : m_fileName(fileName)
-        , m_file(fileName) {
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw ReportError(
-                u"Cannot read the page archive \"%1\": %2"_s.arg(fileName, m_file.errorString()));
-        m_in.setDevice(&m_file);
+        , m_device(device) {
+        m_in.setDevice(&m_device);
         archive::prepare(m_in);
         char magic[sizeof(archive::magic)] = {};
         quint16 version = 0;
@@ -43,11 +62,14 @@ public:
             quint8 type = 0;
             quint32 length = 0;
             m_in >> type >> length;
-            if (m_in.status() != QDataStream::Ok)
+            // The length is checked against what the file holds before anything is allocated.
+            if (m_in.status() != QDataStream::Ok || length > m_device.bytesAvailable())
                 fail(u"it is cut short"_s);
+            if (length > static_cast<quint32>(std::numeric_limits<int>::max()))
+                fail(u"a record in it is too large"_s);
             QByteArray payload(static_cast<qsizetype>(length), Qt::Uninitialized);
             if (m_in.readRawData(payload.data(), static_cast<int>(length)) !=
-                static_cast<int>(length))
+                static_cast<qint64>(length))
                 fail(u"it is cut short"_s);
             QDataStream in(payload);
             archive::prepare(in);
@@ -55,19 +77,18 @@ public:
             case archive::Record::Run:
                 run = archive::readRun(in);
                 break;
-            case archive::Record::Font:
-                if (stamps->fontId(archive::readFont(in)) != fonts++)
+            case archive::Record::Font: {
+                const FontDescription font = archive::readFont(in);
+                if (!std::isfinite(font.pointSize) || font.pointSize <= 0.0 ||
+                    font.pointSize > maxPointSize)
+                    fail(u"a font in it is damaged"_s);
+                if (stamps->fontId(font) != fonts++)
                     fail(u"it repeats a font"_s);
                 break;
-            case archive::Record::Image: {
-                QByteArray png;
-                in >> png;
-                QImage image;
-                if (!image.loadFromData(png, "PNG"))
-                    fail(u"an image in it is damaged"_s);
-                stamps->imageId(image);
-                break;
             }
+            case archive::Record::Image:
+                stamps->imageId(readImage(in));
+                break;
             case archive::Record::Stamp: {
                 Stamp stamp = archive::readStamp(in);
                 check(stamp, *stamps);
@@ -98,16 +119,38 @@ public:
     }
 
 private:
-    /// Refuses references outside the tables, so a damaged file cannot make a page read wild.
+    /// A PNG whose size, read from its header first, fits what is left of the pixel budget.
+    QImage readImage(QDataStream& in) {
+        QByteArray png;
+        in >> png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        const QSize size = reader.size();
+        const std::int64_t pixels = std::int64_t{size.width()} * size.height();
+        if (!size.isValid() || pixels > maxImagePixels - m_imagePixels)
+            fail(u"an image in it is damaged or too large"_s);
+        m_imagePixels += pixels;
+        QImage image;
+        if (!reader.read(&image))
+            fail(u"an image in it is damaged"_s);
+        return image;
+    }
+
+    /// Refuses references outside the tables and sizes beyond the format's limits, so a damaged
+    /// file cannot make a page read or draw wild. Sums are taken in 64 bits.
     void check(const Page& page, const StampTable& stamps) {
+        if (!isPaperSide(page.paperMm().width()) || !isPaperSide(page.paperMm().height()))
+            fail(u"a page in it has an impossible paper size"_s);
         for (const Page::Placement& placement : page.placements()) {
-            if (placement.stamp >= stamps.stampCount() ||
-                placement.firstSlot + stamps.stamp(placement.stamp).slotCount > page.slots().size())
+            if (placement.stamp >= stamps.stampCount() || !isCoordinate(placement.y) ||
+                std::uint64_t{placement.firstSlot} + stamps.stamp(placement.stamp).slotCount >
+                    page.slots().size())
                 fail(u"a page in it is damaged"_s);
         }
         for (const Page::SlotText& slot : page.slots()) {
-            if (std::size_t{slot.offset} + slot.length >
-                static_cast<std::size_t>(page.text().size()))
+            if (std::uint64_t{slot.offset} + slot.length >
+                static_cast<std::uint64_t>(page.text().size()))
                 fail(u"a page in it is damaged"_s);
         }
     }
@@ -119,7 +162,9 @@ private:
                 item.kind == StampItem::Kind::Text || item.kind == StampItem::Kind::Slot;
             if (item.kind > StampItem::Kind::Slot || (text && item.font >= stamps.fontCount()) ||
                 (item.kind == StampItem::Kind::Image && item.image >= stamps.imageCount()) ||
-                item.align > TextAlign::Centre)
+                item.align > TextAlign::Centre || !isCoordinate(item.x) || !isCoordinate(item.y) ||
+                !isCoordinate(item.width) || !isCoordinate(item.height) || item.pen < 0 ||
+                !isCoordinate(item.pen))
                 fail(u"a drawing in it is damaged"_s);
             slots += item.kind == StampItem::Kind::Slot ? 1 : 0;
         }
@@ -132,22 +177,37 @@ private:
     }
 
     QString m_fileName;
-    QFile m_file;
+    QIODevice& m_device;
     QDataStream m_in;
+    std::int64_t m_imagePixels = 0;
 };
+
+/// Opens the file for reading, or throws ReportError with the system's reason.
+std::unique_ptr<QFile> openArchive(const QString& fileName) {
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadOnly))
+        throw ReportError(
+            u"Cannot read the page archive \"%1\": %2"_s.arg(fileName, file->errorString()));
+    return file;
+}
 
 } // namespace
 
 ArchivedReport PageArchiveReader::read(const QString& fileName) {
     PageCache cache;
     ArchivedReport report;
-    report.run = Reader(fileName).readAll(cache);
+    report.run = readInto(fileName, cache);
     report.pages = cache.takePages();
     return report;
 }
 
 RunInfo PageArchiveReader::readInto(const QString& fileName, PageSink& sink) {
-    return Reader(fileName).readAll(sink);
+    const std::unique_ptr<QFile> file = openArchive(fileName);
+    return readInto(*file, fileName, sink);
+}
+
+RunInfo PageArchiveReader::readInto(QIODevice& device, const QString& fileName, PageSink& sink) {
+    return Reader(device, fileName).readAll(sink);
 }
 
 } // namespace korva

@@ -1,6 +1,7 @@
 #include "PageArchiveWriter.h"
 
 #include "ArchiveCodec.h"
+#include "platform/reporting/devices/OutputFile.h"
 #include "platform/reporting/template/ReportError.h"
 
 #include <QBuffer>
@@ -27,11 +28,8 @@ PageArchiveWriter::PageArchiveWriter(QString fileName)
 PageArchiveWriter::~PageArchiveWriter() = default;
 
 void PageArchiveWriter::begin(const RunInfo& info) {
-    m_file = std::make_unique<QSaveFile>(m_fileName);
-    if (!m_file->open(QIODevice::WriteOnly))
-        throw ReportError(
-            u"Cannot write the page archive \"%1\": %2"_s.arg(m_fileName, m_file->errorString()));
-    m_out.setDevice(m_file.get());
+    m_file = std::make_unique<OutputFile>(m_fileName, u"the page archive"_s);
+    m_out.setDevice(&m_file->device());
     archive::prepare(m_out);
     m_out.writeRawData(archive::magic, sizeof(archive::magic));
     m_out << archive::formatVersion;
@@ -83,9 +81,9 @@ void PageArchiveWriter::addPage(Page page) {
 void PageArchiveWriter::finish() {
     writeRecord(static_cast<quint8>(archive::Record::End),
                 encode([&](QDataStream& out) { out << m_pages; }));
-    if (m_out.status() != QDataStream::Ok || !m_file->commit())
-        throw ReportError(
-            u"Cannot write the page archive \"%1\": %2"_s.arg(m_fileName, m_file->errorString()));
+    if (m_out.status() != QDataStream::Ok)
+        m_file->failWrite();
+    m_file->commit();
     m_file.reset();
 }
 

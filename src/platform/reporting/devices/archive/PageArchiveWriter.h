@@ -4,11 +4,12 @@
 #include "platform/reporting/page/OutputDevice.h"
 
 #include <QDataStream>
-#include <QSaveFile>
 
 #include <memory>
 
 namespace korva {
+
+class OutputFile;
 
 /// Output device for the page archive format (README.md beside this file). The file appears
 /// only when finish() succeeds; an abandoned output leaves no partial archive.
@@ -26,7 +27,7 @@ private:
     void writeNewStamps(const StampTable& stamps);
 
     QString m_fileName;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<OutputFile> m_file;
     QDataStream m_out;
     const StampTable* m_table = nullptr;
     std::size_t m_fonts = 0;

@@ -3,7 +3,9 @@
 #include "PdfFile.h"
 #include "PdfSyntax.h"
 #include "TrueTypeSubset.h"
+#include "platform/reporting/template/ReportError.h"
 
+#include <QDebug>
 #include <QSet>
 
 namespace korva::pdf {
@@ -24,6 +26,21 @@ QByteArray subsetTag(const QSet<quint32>& glyphs) {
         hash /= 26;
     }
     return tag;
+}
+
+/// The font cut down to `glyphs`; a font that cannot be subset (a damaged system font) is
+/// embedded whole, or not at all when it has no outlines to embed, with a warning: the PDF
+/// is still written and its reader draws the text as it can.
+EmbeddableFont embeddable(const QRawFont& raw, const QSet<quint32>& glyphs) {
+    try {
+        return embeddableFont(raw, glyphs);
+    } catch (const ReportError& error) {
+        EmbeddableFont whole = wholeFont(raw);
+        qWarning().noquote() << error.message()
+                             << (whole.data.isEmpty() ? "It is not embedded."
+                                                      : "It is embedded whole.");
+        return whole;
+    }
 }
 
 void appendUtf16(QByteArray& out, char32_t character) {
@@ -129,14 +146,15 @@ void PdfFont::write(PdfFile& file) {
         if (m_used[glyph])
             glyphs.insert(static_cast<quint32>(glyph));
     }
-    const EmbeddableFont font = embeddableFont(m_metrics.raw(), glyphs);
+    const EmbeddableFont font = embeddable(m_metrics.raw(), glyphs);
     const bool trueType = font.kind == EmbeddableFont::Kind::TrueType;
+    const bool embedded = !font.data.isEmpty();
     m_needsPdf16 = !trueType;
     const QByteArray baseName = '/' + subsetTag(glyphs) + '+' + name(font.postScriptName);
 
     const int cidFont = file.reserve();
     const int descriptor = file.reserve();
-    const int program = file.reserve();
+    const int program = embedded ? file.reserve() : 0;
     const int unicode = file.reserve();
     file.writeObject(m_objectId, "<</Type/Font/Subtype/Type0/BaseFont" + baseName +
                                      "/Encoding/Identity-H/DescendantFonts[" +
@@ -174,14 +192,18 @@ void PdfFont::write(PdfFile& file) {
     descriptorBody.append("/CapHeight ");
     appendNumber(descriptorBody, font.capHeight, 0);
     descriptorBody.append(font.bold ? "/StemV 120" : "/StemV 80");
-    descriptorBody.append(trueType ? "/FontFile2 " : "/FontFile3 ");
-    descriptorBody.append(QByteArray::number(program) + " 0 R>>");
+    if (embedded) {
+        descriptorBody.append(trueType ? "/FontFile2 " : "/FontFile3 ");
+        descriptorBody.append(QByteArray::number(program) + " 0 R");
+    }
+    descriptorBody.append(">>");
     file.writeObject(descriptor, descriptorBody);
 
-    file.writeStream(program,
-                     trueType ? "/Length1 " + QByteArray::number(font.data.size())
-                              : QByteArray("/Subtype/OpenType"),
-                     font.data);
+    if (embedded)
+        file.writeStream(program,
+                         trueType ? "/Length1 " + QByteArray::number(font.data.size())
+                                  : QByteArray("/Subtype/OpenType"),
+                         font.data);
     file.writeStream(unicode, {}, toUnicode());
 }
 

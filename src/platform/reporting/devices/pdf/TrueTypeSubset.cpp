@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -221,6 +222,9 @@ public:
         , m_fontName(tables.fontName()) {
         const FontTable maxp = tables.required("maxp");
         m_glyphCount = maxp.u16(4);
+        // Glyph 0, the missing-glyph box, is always kept: a font without it has no outlines.
+        if (m_glyphCount == 0)
+            maxp.fail(u"the font has no glyphs"_s);
         const qint16 format = head.i16(50);
         if (format != 0 && format != 1)
             head.fail(u"unknown glyph index format %1"_s.arg(format));
@@ -319,7 +323,8 @@ QByteArray sfnt(quint32 version, std::vector<OutputTable> tables) {
         out.append(table.data);
         padTo4(out);
     }
-    setU32(out, headOffset + 8, FileChecksum - checksum(out));
+    if (headOffset >= 0)
+        setU32(out, headOffset + 8, FileChecksum - checksum(out));
     return out;
 }
 
@@ -390,15 +395,24 @@ QByteArray subsetTrueType(const FontTables& tables, const FontTable& head, FontT
     return sfnt(TrueTypeVersion, std::move(out));
 }
 
-/// A CFF-flavoured font repackaged whole with the tables a PDF reader needs from it.
-QByteArray repackageCff(const FontTables& tables) {
+/// The font's own tables, unchanged, that a PDF reader needs from a font with these outlines.
+QByteArray repackageWhole(const FontTables& tables, bool cff) {
+    static const char* const trueTypeTags[] = {"glyf", "loca", "cvt ", "fpgm", "prep",
+                                               "cmap", "head", "hhea", "hmtx", "maxp",
+                                               "name", "OS/2", "post"};
+    static const char* const cffTags[] = {"CFF ", "cmap", "head", "hhea", "hmtx",
+                                          "maxp", "name", "OS/2", "post"};
     std::vector<OutputTable> out;
     for (const char* tag :
-         {"CFF ", "cmap", "head", "hhea", "hmtx", "maxp", "name", "OS/2", "post"}) {
+         cff ? std::span<const char* const>(cffTags) : std::span<const char* const>(trueTypeTags)) {
         if (QByteArray data = tables.optional(tag).data(); !data.isEmpty())
             out.push_back({tag, data});
     }
-    return sfnt(CffVersion, std::move(out));
+    // checkSumAdjustment is written into head: a head too short for it is left out.
+    std::erase_if(out, [](const OutputTable& table) {
+        return std::memcmp(table.tag, "head", 4) == 0 && table.data.size() < HeadSize;
+    });
+    return sfnt(cff ? CffVersion : TrueTypeVersion, std::move(out));
 }
 
 } // namespace
@@ -421,7 +435,7 @@ EmbeddableFont embeddableFont(const FontTableReader& reader, const QSet<quint32>
     font.postScriptName = postScriptName(tables.optional("name"), fontName);
     if (cff) {
         font.kind = EmbeddableFont::Kind::OpenTypeCff;
-        font.data = repackageCff(tables);
+        font.data = repackageWhole(tables, true);
     } else {
         font.kind = EmbeddableFont::Kind::TrueType;
         font.data = subsetTrueType(tables, head, std::move(glyf), glyphs);
@@ -429,10 +443,50 @@ EmbeddableFont embeddableFont(const FontTableReader& reader, const QSet<quint32>
     return font;
 }
 
-EmbeddableFont embeddableFont(const QRawFont& font, const QSet<quint32>& glyphs) {
+EmbeddableFont wholeFont(const FontTableReader& reader, const QString& fontName) {
+    const FontTables tables(reader, fontName);
+    EmbeddableFont font;
+    font.postScriptName = pdfNameChars(fontName);
+    const bool trueType = !tables.optional("glyf").isEmpty();
+    const bool cff = !trueType && !tables.optional("CFF ").isEmpty();
+    if (!trueType && !cff)
+        return font;
+    font.kind = cff ? EmbeddableFont::Kind::OpenTypeCff : EmbeddableFont::Kind::TrueType;
+    font.data = repackageWhole(tables, cff);
+    // What can be read of the metrics; a damaged table leaves the defaults.
+    try {
+        const FontTable head = tables.required("head");
+        head.require(0, HeadSize);
+        EmbeddableFont metrics;
+        readMetrics(metrics, tables, head);
+        metrics.postScriptName = postScriptName(tables.optional("name"), fontName);
+        metrics.kind = font.kind;
+        metrics.data = std::move(font.data);
+        font = std::move(metrics);
+    } catch (const ReportError&) {
+    }
+    return font;
+}
+
+namespace {
+
+FontTableReader tablesOf(const QRawFont& font) {
+    return [&font](const char* tag) { return font.fontTable(tag); };
+}
+
+QString nameOf(const QRawFont& font) {
     const QString style = font.styleName();
-    const QString name = style.isEmpty() ? font.familyName() : font.familyName() + u' ' + style;
-    return embeddableFont([&font](const char* tag) { return font.fontTable(tag); }, glyphs, name);
+    return style.isEmpty() ? font.familyName() : font.familyName() + u' ' + style;
+}
+
+} // namespace
+
+EmbeddableFont embeddableFont(const QRawFont& font, const QSet<quint32>& glyphs) {
+    return embeddableFont(tablesOf(font), glyphs, nameOf(font));
+}
+
+EmbeddableFont wholeFont(const QRawFont& font) {
+    return wholeFont(tablesOf(font), nameOf(font));
 }
 
 } // namespace korva::pdf

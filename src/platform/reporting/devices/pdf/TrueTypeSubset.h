@@ -49,4 +49,10 @@ EmbeddableFont embeddableFont(const QRawFont& font, const QSet<quint32>& glyphs)
 EmbeddableFont embeddableFont(const FontTableReader& tables, const QSet<quint32>& glyphs,
                               const QString& fontName);
 
+/// For a font that cannot be subset: its tables copied unchanged (glyph ids stay valid), with
+/// the metrics that can be read from them and defaults for the rest. Never throws; `data` is
+/// empty for a font with neither glyf nor CFF outlines, which cannot be embedded at all.
+EmbeddableFont wholeFont(const QRawFont& font);
+EmbeddableFont wholeFont(const FontTableReader& tables, const QString& fontName);
+
 } // namespace korva::pdf

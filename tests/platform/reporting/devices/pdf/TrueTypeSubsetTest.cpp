@@ -91,13 +91,15 @@ Tables tablesOf(const QRawFont& font) {
     return tables;
 }
 
+FontTableReader readerOf(const Tables& tables) {
+    return [&tables](const char* tag) {
+        const auto found = tables.find(tag);
+        return found == tables.end() ? QByteArray() : found->second;
+    };
+}
+
 EmbeddableFont embed(const Tables& tables, const QSet<quint32>& glyphs) {
-    return embeddableFont(
-        [&tables](const char* tag) {
-            const auto found = tables.find(tag);
-            return found == tables.end() ? QByteArray() : found->second;
-        },
-        glyphs, u"Test Font"_s);
+    return embeddableFont(readerOf(tables), glyphs, u"Test Font"_s);
 }
 
 QByteArray bytes(std::initializer_list<int> values) {
@@ -194,6 +196,11 @@ TEST(TrueTypeSubsetTest, ReportsDamagedFonts) {
     } cases[] = {
         {"no outlines", [](Tables& t) { t.erase("glyf"); }, "neither TrueType (glyf) nor CFF"},
         {"no hmtx", [](Tables& t) { t.erase("hmtx"); }, "no 'hmtx' table"},
+        {"no glyphs",
+         [](Tables& t) {
+             t["maxp"].replace(4, 2, bytes({0, 0}));
+         },
+         "the font has no glyphs"},
         {"short head", [](Tables& t) { t["head"].truncate(40); }, "'head' table is damaged"},
         {"zero units per em",
          [](Tables& t) {
@@ -228,6 +235,41 @@ TEST(TrueTypeSubsetTest, ReportsDamagedFonts) {
                 << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(u"\"Test Font\""_s));
         }
+    }
+}
+
+TEST(TrueTypeSubsetTest, AFontThatCannotBeSubsetIsEmbeddedWholeOrNotAtAll) {
+    const Tables real = tablesOf(installedFont(u"Liberation Sans"_s));
+    const struct {
+        const char* name;
+        std::function<void(Tables&)> damage;
+        bool embedded;
+    } cases[] = {
+        {"no glyphs",
+         [](Tables& t) {
+             t["maxp"].replace(4, 2, bytes({0, 0}));
+         },
+         true},
+        {"short loca", [](Tables& t) { t["loca"].truncate(100); }, true},
+        {"short head", [](Tables& t) { t["head"].truncate(40); }, true},
+        {"no outlines", [](Tables& t) { t.erase("glyf"); }, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Tables tables = real;
+        test.damage(tables);
+        const EmbeddableFont whole = wholeFont(readerOf(tables), u"Test Font"_s);
+        EXPECT_EQ(!whole.data.isEmpty(), test.embedded);
+        if (!test.embedded)
+            continue;
+        EXPECT_EQ(whole.kind, EmbeddableFont::Kind::TrueType);
+        // A head too short to carry the file's checksum adjustment is left out.
+        const bool soundHead = tables["head"].size() >= 54;
+        const QStringList tags =
+            soundHead ? checkSfnt(whole.data) : QStringList{u"glyf"_s, u"loca"_s};
+        // The glyphs go unchanged, so the ids a page shows still name them.
+        EXPECT_TRUE(tags.contains(u"glyf"_s) && tags.contains(u"loca"_s));
+        EXPECT_TRUE(whole.data.contains(tables["glyf"].left(4096)));
     }
 }
 

@@ -1,0 +1,54 @@
+// The host's connection text and the database texts it carries: reading the keys, choosing a
+// driver and leaving out the password never fail, and what is shown holds no password.
+#include "FuzzInput.h"
+#include "host/ConnectionText.h"
+#include "platform/core/Errors.h"
+#include "platform/data/DriverRegistry.h"
+#include "platform/data/postgresql/PostgresDriver.h"
+#include "platform/data/postgresql/PostgresUri.h"
+
+using namespace korva;
+
+namespace {
+
+QByteArray password(const std::vector<std::pair<QByteArray, QByteArray>>& options) {
+    for (const auto& [keyword, value] : options) {
+        if (keyword == "password")
+            return value;
+    }
+    return {};
+}
+
+/// A libpq URI shown without its password reads back without one, and a password of some
+/// length is nowhere in it.
+void checkPostgresUri(const QString& uri) {
+    std::vector<std::pair<QByteArray, QByteArray>> options;
+    try {
+        options = postgresql::uriOptions(uri.toUtf8());
+    } catch (const DatabaseError&) {
+        return;
+    }
+    const QString shown = databaseWithoutSecrets(uri);
+    const auto shownOptions = postgresql::uriOptions(shown.toUtf8());
+    fuzz::require(password(shownOptions).isEmpty());
+    const QByteArray secret = password(options);
+    if (secret.size() >= 8)
+        fuzz::require(!shown.toUtf8().contains(secret));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The host hands a zero-terminated text: it ends at the first zero byte.
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const ConnectionText text = ConnectionText::fromHost(bytes.constData());
+    const QString database = text.value(u"SERVER NAME");
+    text.value(u"USER NAME");
+    text.value(u"PASSWORD");
+    text.value(u"DEFAULT COMPANY");
+    databaseWithoutSecrets(database);
+    noDriverMessage(database);
+    if (postgresql::acceptsDatabase(database))
+        checkPostgresUri(database);
+    return 0;
+}

@@ -1,0 +1,1 @@
+/*A(I)*/ x /*A(F)*/ /*CRITERIO-01(F)*/ /*CRITERIO-01(I)*/ /*A(R) y: A(R)*/ /*A(I)*/
