@@ -82,8 +82,19 @@ QToolButton* previewButton(QWidget& form) {
 
 class HostMisuseTest : public testing::Test {
 protected:
+    /// An application object that the host owns, as a host program does.
+    std::unique_ptr<QApplication> makeHostApplication() {
+        return std::make_unique<QApplication>(m_argc, m_argv);
+    }
+
     PlantTestDatabase m_database;
     ScopedRolePassword m_rolePassword{testRolePassword()};
+
+private:
+    // QApplication keeps references to these for its whole life.
+    int m_argc = 1;
+    char m_name[5] = "host";
+    char* m_argv[2] = {m_name, nullptr};
 };
 
 TEST_F(HostMisuseTest, ExportsOutOfOrderFailWithAMessageOrWork) {
@@ -157,10 +168,7 @@ TEST_F(HostMisuseTest, LibExitFromInsideAModalFormIsRefusedUntilTheFormCloses) {
 }
 
 TEST_F(HostMisuseTest, AnUnloadWithoutLibExitFreesTheFormsAndTheSession) {
-    int argc = 1;
-    char name[] = "host";
-    char* argv[] = {name, nullptr};
-    QApplication host(argc, argv);
+    const auto host = makeHostApplication();
     Module m;
     ASSERT_TRUE(m.usable()) << dlerror();
     ASSERT_EQ(m.sync(m_database.uri()), 0) << m.lastError();
@@ -172,10 +180,7 @@ TEST_F(HostMisuseTest, AnUnloadWithoutLibExitFreesTheFormsAndTheSession) {
 }
 
 TEST_F(HostMisuseTest, TheHostsApplicationGoingFirstTakesTheModuleDownBeforeTheUnload) {
-    int argc = 1;
-    char name[] = "host";
-    char* argv[] = {name, nullptr};
-    auto host = std::make_unique<QApplication>(argc, argv);
+    auto host = makeHostApplication();
     Module m;
     ASSERT_TRUE(m.usable()) << dlerror();
     ASSERT_EQ(m.sync(m_database.uri()), 0) << m.lastError();
@@ -188,10 +193,7 @@ TEST_F(HostMisuseTest, TheHostsApplicationGoingFirstTakesTheModuleDownBeforeTheU
 }
 
 TEST_F(HostMisuseTest, LibExitAfterTheHostsApplicationWentDoesNothing) {
-    int argc = 1;
-    char name[] = "host";
-    char* argv[] = {name, nullptr};
-    auto host = std::make_unique<QApplication>(argc, argv);
+    auto host = makeHostApplication();
     Module m;
     ASSERT_TRUE(m.usable()) << dlerror();
     ASSERT_EQ(m.sync(m_database.uri()), 0) << m.lastError();
