@@ -34,19 +34,16 @@ QString passwordFromFile(const QString& fileName) {
     const QFileInfo info(fileName);
     if (!info.isFile())
         throw SettingsError(
-            u"The password file \"%1\" does not exist or is not a regular file."_s.arg(fileName)
-                .toStdString());
+            u"The password file \"%1\" does not exist or is not a regular file."_s.arg(fileName));
     constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     if (info.permissions() & others)
         throw SettingsError(u"The password file \"%1\" may be read by others than its owner "
-                            "(chmod 600 it)."_s.arg(fileName)
-                                .toStdString());
+                            "(chmod 600 it)."_s.arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw SettingsError(
-            u"Cannot read the password file \"%1\": %2"_s.arg(fileName, file.errorString())
-                .toStdString());
+            u"Cannot read the password file \"%1\": %2"_s.arg(fileName, file.errorString()));
     return QString::fromUtf8(file.readLine()).remove(u'\r').remove(u'\n');
 }
 
@@ -65,11 +62,11 @@ HostSettings readHostSettings(const QStringList& arguments,
     QCommandLineParser parser;
     addTo(parser, options);
     if (!parser.parse(arguments))
-        throw SettingsError(parser.errorText().toStdString());
+        throw SettingsError(parser.errorText());
     // Not echoed: a stray argument may well be a password typed where it does not belong.
     if (!parser.positionalArguments().isEmpty())
-        throw SettingsError("Unexpected argument; the password is never given on the command "
-                            "line (use KORVA_DB_PASSWORD or --password-file).");
+        throw SettingsError(u"Unexpected argument; the password is never given on the command "
+                            "line (use KORVA_DB_PASSWORD or --password-file)."_s);
     const auto pick = [&](const QCommandLineOption& option, const QString& variable) {
         return parser.isSet(option) ? parser.value(option) : environment.value(variable);
     };
@@ -82,13 +79,12 @@ HostSettings readHostSettings(const QStringList& arguments,
     settings.password = passwordFile.isEmpty() ? environment.value(u"KORVA_DB_PASSWORD"_s)
                                                : passwordFromFile(passwordFile);
     if (settings.database.isEmpty())
-        throw SettingsError("No database: give --database or set KORVA_DB_URI.");
+        throw SettingsError(u"No database: give --database or set KORVA_DB_URI."_s);
     if (!settings.company.isEmpty()) {
         bool ok = false;
         settings.company.toDouble(&ok);
         if (!ok)
-            throw SettingsError(
-                u"The company \"%1\" is not a number."_s.arg(settings.company).toStdString());
+            throw SettingsError(u"The company \"%1\" is not a number."_s.arg(settings.company));
     }
     return settings;
 }

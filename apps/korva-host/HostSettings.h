@@ -1,19 +1,19 @@
 // What korva-host connects with: database, user, password and company.
 #pragma once
 
+#include "platform/core/Errors.h"
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
-
 namespace korva::host {
 
 /// The settings cannot be used; the message says why and never holds the password.
-class SettingsError : public std::runtime_error {
+class SettingsError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 struct HostSettings {

@@ -1,10 +1,10 @@
 // The report module as the plant system loads it: dlopen and its exported functions.
 #include "ModuleLibrary.h"
 
+#include "platform/core/Errors.h"
+
 #include <QDir>
 #include <QFile>
-
-#include <stdexcept>
 
 #include <dlfcn.h>
 
@@ -17,7 +17,7 @@ namespace {
 template <typename Function> void resolve(void* handle, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(handle, name));
     if (!function)
-        throw std::runtime_error(std::string("The report module lacks the export ") + name);
+        throw Error(u"The report module lacks the export "_s + QLatin1StringView(name));
 }
 
 } // namespace
@@ -37,7 +37,7 @@ ModuleLibrary::ModuleLibrary(const QStringList& candidates) {
         why += u"\n  %1: %2"_s.arg(candidate, QString::fromLocal8Bit(dlerror()));
     }
     if (!m_handle)
-        throw std::runtime_error(QString(u"Cannot load the report module:"_s + why).toStdString());
+        throw Error(u"Cannot load the report module:"_s + why);
     try {
         resolve(m_handle, "DBSyncXE", m_DBSyncXE);
         resolve(m_handle, "SetEmpresa", m_SetEmpresa);

@@ -14,7 +14,7 @@ namespace korva::host {
 /// returns the export's status (0 success); lastError() then holds the module's message.
 class ModuleLibrary {
 public:
-    /// Tries each path in turn; throws std::runtime_error naming every path tried and why
+    /// Tries each path in turn; throws Error naming every path tried and why
     /// the last one failed, or an export that is missing.
     explicit ModuleLibrary(const QStringList& candidates);
     ~ModuleLibrary();

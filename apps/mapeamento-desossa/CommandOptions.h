@@ -2,26 +2,20 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "platform/core/Errors.h"
 #include "reports/mapeamento_desossa/ChamberDisplay.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 namespace korva {
 
 /// The command line cannot be used; the message says why in one line.
-class UsageError : public std::runtime_error {
+class UsageError : public Error {
 public:
-    explicit UsageError(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 /// The options of one invocation. Unset choices take the report form's defaults.

@@ -90,9 +90,7 @@ int main(int argc, char* argv[]) {
         return fail(error.message(), 2);
     } catch (const korva::DatabaseError& error) {
         return fail(u"database error: "_s + error.message(), 1);
-    } catch (const korva::ReportError& error) {
-        return fail(error.message(), 1);
-    } catch (const korva::IoError& error) {
+    } catch (const korva::Error& error) {
         return fail(error.message(), 1);
     } catch (const std::exception& error) {
         return fail(QString::fromLocal8Bit(error.what()), 1);

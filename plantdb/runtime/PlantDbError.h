@@ -1,21 +1,13 @@
 // The error the plant database tooling raises: a one-line message a person can act on.
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "platform/core/Errors.h"
 
 namespace korva::plantdb {
 
-class PlantDbError : public std::runtime_error {
+class PlantDbError : public Error {
 public:
-    explicit PlantDbError(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 } // namespace korva::plantdb

@@ -12,10 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace korva::plantdb {
 
-RolePasswordError::RolePasswordError(const QString& message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message) {}
-
 std::optional<QString> configuredRolePassword() {
     const QString fromEnvironment = qEnvironmentVariable("KORVA_ROLE_PASSWORD");
     if (!fromEnvironment.isEmpty())

@@ -1,22 +1,19 @@
 // Where the deployment keeps the database role password, and how the database stores it.
 #pragma once
 
+#include "platform/core/Errors.h"
+
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 namespace korva::plantdb {
 
 /// The role password is configured but cannot be used; the message says why and never
 /// contains the password.
-class RolePasswordError : public std::runtime_error {
+class RolePasswordError : public Error {
 public:
-    explicit RolePasswordError(const QString& message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 /// The deployment's role password: the environment variable KORVA_ROLE_PASSWORD, else the

@@ -138,10 +138,7 @@ int runPlantdb(const QStringList& arguments, QTextStream& out, QTextStream& err)
     } catch (const UsageError& error) {
         err << u"plantdb: "_s << error.message() << u" (see plantdb help)"_s << Qt::endl;
         return 2;
-    } catch (const PlantDbError& error) {
-        err << u"plantdb: "_s << error.message() << Qt::endl;
-        return 1;
-    } catch (const RolePasswordError& error) {
+    } catch (const Error& error) {
         err << u"plantdb: "_s << error.message() << Qt::endl;
         return 1;
     } catch (const std::exception& error) {

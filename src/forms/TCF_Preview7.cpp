@@ -3,6 +3,7 @@
 
 #include "SpeedButton.h"
 #include "TNumEdit.h"
+#include "platform/core/Errors.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/reporting/viewer/ArchivePageSource.h"
 #include "platform/reporting/viewer/PageThumbnails.h"
@@ -25,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -99,8 +99,7 @@ int pageNumber(double value) {
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)
-        throw std::runtime_error(
-            u"'%1' não é um número de página válido."_s.arg(text).toStdString());
+        throw Error(u"'%1' não é um número de página válido."_s.arg(text));
     return page;
 }
 

@@ -25,9 +25,7 @@ std::string currentErrorMessage() {
         throw;
     } catch (const SilentAbort&) {
         return {};
-    } catch (const DatabaseError& error) {
-        return error.message().toStdString();
-    } catch (const IoError& error) {
+    } catch (const Error& error) {
         return error.message().toStdString();
     } catch (const std::exception& error) {
         return error.what();

@@ -1,10 +1,10 @@
 // The module's application object and the hidden window that owns its forms.
 #include "ModuleApplication.h"
 
+#include "platform/core/Errors.h"
+
 #include <QApplication>
 #include <QWidget>
-
-#include <stdexcept>
 
 namespace korva {
 
@@ -26,9 +26,9 @@ ModuleApplication::ModuleApplication(std::function<void()> beforeHostApplication
     if (host) {
         m_application = qobject_cast<QApplication*>(host);
         if (!m_application)
-            throw std::runtime_error(
+            throw Error(QStringLiteral(
                 "The host runs a Qt application without widgets (not a QApplication); the "
-                "module's forms need one");
+                "module's forms need one"));
         // The forms must go while the host's application still exists.
         qAddPostRoutine(&ModuleApplication::hostApplicationGoing);
     } else {

@@ -17,7 +17,7 @@ namespace korva {
 /// first (the host then quits with the library still loaded).
 class ModuleApplication {
 public:
-    /// Throws std::runtime_error when the host runs a Qt application without widgets, since
+    /// Throws Error when the host runs a Qt application without widgets, since
     /// the module's forms could not be made. `beforeHostApplicationGoes` runs when the host's
     /// application is being destroyed while this object lives, before the owner window goes:
     /// the last moment at which the module's other widgets can still be freed.

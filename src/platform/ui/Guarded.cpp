@@ -14,7 +14,7 @@ void reportHandlerError(QWidget* context, std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const SilentAbort&) {
-    } catch (const DatabaseError& e) {
+    } catch (const Error& e) {
         showError(context, e.message());
     } catch (const std::exception& e) {
         showError(context, QString::fromUtf8(e.what()));

@@ -1,22 +1,16 @@
 // Errors of the report engine.
 #pragma once
 
-#include <QString>
+#include "platform/core/Errors.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace korva {
 
 /// A report cannot be built or written: what failed, in a sentence a person can act on.
-class ReportError : public std::runtime_error {
+class ReportError : public Error {
 public:
-    explicit ReportError(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 /// A template file that cannot be loaded: the file, the path of the element inside it and what
