@@ -8,6 +8,7 @@
 #include "host/connection/ModuleSessionHook.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
+#include "platform/core/Errors.h"
 #include "platform/core/FormatSettings.h"
 #include "session/SessionSetup.h"
 #include "session/TGlobal_Library.h"
@@ -17,7 +18,6 @@
 
 #include <clocale>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace korva {
@@ -163,9 +163,9 @@ void exitModule() {
     if (!module.loaded)
         return;
     if (moduleBusy(module))
-        throw std::runtime_error(
+        throw Error(QStringLiteral(
             "LibExit was called while a window of the module is busy (a modal window or a "
-            "report run is open); nothing was freed: close it and call LibExit again");
+            "report run is open); nothing was freed: close it and call LibExit again"));
     tearDown(module);
 }
 

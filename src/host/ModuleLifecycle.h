@@ -31,7 +31,7 @@ void setCompany(double code);
 /// LibExit: frees the report forms still open (they would query a freed connection), the
 /// lookup dialogs and the session module (closing the connection). Does nothing when the
 /// module is not loaded, so a second call is harmless. The application object stays until the
-/// library is unloaded. Throws std::runtime_error and frees nothing while a window of the
+/// library is unloaded. Throws Error and frees nothing while a window of the
 /// module is busy (a modal window open, a report running): the host has called it from a
 /// nested event loop of that window.
 void exitModule();

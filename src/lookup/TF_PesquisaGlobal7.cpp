@@ -90,8 +90,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& sql, int resultField, int defau
     if (exec() != QDialog::Accepted)
         return {};
     if (resultField < 1 || resultField > cdsMain().fieldCount())
-        throw std::runtime_error(
-            u"O resultado da pesquisa não tem a coluna %1."_s.arg(resultField).toStdString());
+        throw Error(u"O resultado da pesquisa não tem a coluna %1."_s.arg(resultField));
     return cdsMain().field(resultField - 1).value();
 }
 

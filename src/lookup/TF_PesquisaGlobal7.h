@@ -24,7 +24,7 @@ public:
     /// null QVariant when the user cancels. `defaultField` (from 1, ROWID counted) and
     /// `defaultOperator` (from 1, in searchComparisons() order) choose the initial column and
     /// comparison; a non-blank `orderField` is the initial sort column. Throws DatabaseError
-    /// when the statement cannot be opened, std::runtime_error (in Portuguese, for the error
+    /// when the statement cannot be opened, Error (in Portuguese, for the error
     /// box) when `resultField` is not a column of it.
     QVariant Open(const QString& sql, int resultField, int defaultField = 1,
                   int defaultOperator = 3, pgStyle style = pgWordSearch,

@@ -208,11 +208,9 @@ void TF_PesquisaGlobal7Report::bindColumns() {
         if (m_multi && name.toUpper() == u"SEL"_s)
             selName = name;
         if (m_multi ? i >= gridColumns : i + 1 >= gridColumns)
-            throw std::runtime_error(
-                u"O resultado da pesquisa tem %1 colunas; a grade mostra no máximo %2."_s
-                    .arg(cdsMain().fieldCount())
-                    .arg(m_multi ? gridColumns : gridColumns - 1)
-                    .toStdString());
+            throw Error(u"O resultado da pesquisa tem %1 colunas; a grade mostra no máximo %2."_s
+                            .arg(cdsMain().fieldCount())
+                            .arg(m_multi ? gridColumns : gridColumns - 1));
         model().bindColumn(m_multi ? i : i + 1, i);
     }
     // The status row shows whenever there is a status name, also when no column of the result
@@ -261,8 +259,7 @@ void TF_PesquisaGlobal7Report::collectAccepted(QStringList& values) {
 
 Field& TF_PesquisaGlobal7Report::resultColumn(int index) {
     if (index < 0 || index >= cdsMain().fieldCount())
-        throw std::runtime_error(
-            u"O resultado da pesquisa não tem a coluna %1."_s.arg(index).toStdString());
+        throw Error(u"O resultado da pesquisa não tem a coluna %1."_s.arg(index));
     return cdsMain().field(index);
 }
 
@@ -318,10 +315,9 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick() {
 
 void TF_PesquisaGlobal7Report::statusBoxClicked() {
     if (m_statusColumn.isEmpty() && !m_showing) {
-        throw std::runtime_error(u"O resultado da pesquisa não tem a coluna de situação %1: não é "
-                                 "possível filtrar por \"Ativos\" ou \"Inativos\"."_s
-                                     .arg(parametrosPesquisa.nomeCampoAtivo.toUpper())
-                                     .toStdString());
+        throw Error(u"O resultado da pesquisa não tem a coluna de situação %1: não é "
+                    "possível filtrar por \"Ativos\" ou \"Inativos\"."_s.arg(
+                        parametrosPesquisa.nomeCampoAtivo.toUpper()));
     }
     // A change of the status filter never closes the dialog by itself.
     m_vAtualizandoCheck = true;

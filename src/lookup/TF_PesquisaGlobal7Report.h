@@ -76,7 +76,7 @@ private:
     void statusBoxClicked();
     void cxGrid1DBTableView1DblClick();
     void markRows(Mark mark);
-    /// The result column `index` (from 0); throws std::runtime_error when there is none.
+    /// The result column `index` (from 0); throws Error when there is none.
     Field& resultColumn(int index);
 
     QFrame* m_panel1;
