@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace korva::test {
@@ -58,9 +60,18 @@ TEST_P(OracleStatementFile, HasNothingOracleRejectsAndTheDesignedColumns) {
               GetParam().columns.join(u", "_s).toStdString());
 }
 
-TEST_P(OracleStatementFile, KeepsItsShapeWithEveryCriteriaBlockSwitch) {
-    if (GetParam().criteriaBranches == 0)
-        GTEST_SKIP() << GetParam().name.toStdString() << " has no criteria blocks";
+/// The statements whose criteria blocks the report switches.
+std::vector<Statement> statementsWithCriteria() {
+    std::vector<Statement> found;
+    for (const Statement& statement : statements())
+        if (statement.criteriaBranches > 0)
+            found.push_back(statement);
+    return found;
+}
+
+class OracleStatementWithCriteria : public ::testing::TestWithParam<Statement> {};
+
+TEST_P(OracleStatementWithCriteria, KeepsItsShapeWithEveryCriteriaBlockSwitch) {
     // As the query holds it: lines joined by CR LF.
     const QString sql = statementText(GetParam(), Dialect::Oracle).replace(u"\n"_s, u"\r\n"_s);
     const QStringList blocks = {u"CRITERIO-00"_s, u"CRITERIO-01"_s};
@@ -78,8 +89,11 @@ TEST_P(OracleStatementFile, KeepsItsShapeWithEveryCriteriaBlockSwitch) {
     }
 }
 
+const auto statementName = [](const auto& testInfo) { return testInfo.param.name.toStdString(); };
 INSTANTIATE_TEST_SUITE_P(AllStatements, OracleStatementFile, ::testing::ValuesIn(statements()),
-                         [](const auto& testInfo) { return testInfo.param.name.toStdString(); });
+                         statementName);
+INSTANTIATE_TEST_SUITE_P(Switched, OracleStatementWithCriteria,
+                         ::testing::ValuesIn(statementsWithCriteria()), statementName);
 
 } // namespace
 } // namespace korva::test
