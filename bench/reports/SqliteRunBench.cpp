@@ -1,5 +1,6 @@
 // The data steps of a report run on seeded SQLite plant databases, beside the same statement
-// with the same values stepped by SQLite alone: the difference is what our run adds.
+// with the same values stepped by SQLite alone: the difference is what our run adds. Then the
+// legend query the summary band opens.
 #include "BenchPlant.h"
 #include "plantdb/generator/SchemaScript.h"
 #include "plantdb/runtime/PlantSession.h"
@@ -45,15 +46,32 @@ void connectToPlant(Connection& connection, qint64 weighings) {
     connection.setSessionHook(std::make_unique<plantdb::PlantSessionHook>());
 }
 
-void sqliteRunDataSteps(benchmark::State& state) {
-    const qint64 weighings = state.range(0);
+/// A report's data on the seeded plant of the case's size, with the case's choices.
+struct PlantRun {
+    explicit PlantRun(const benchmark::State& state)
+        : choices(runChoices(state.range(0), state.range(1) != 0)) {
+        connectToPlant(connection, state.range(0));
+    }
     Connection connection;
-    connectToPlant(connection, weighings);
-    MapeamentoDesossaData data(connection);
-    const ReportChoices choices = runChoices(weighings, state.range(1) != 0);
+    MapeamentoDesossaData data{connection};
+    ReportChoices choices;
+};
+
+void sqliteRunDataSteps(benchmark::State& state) {
+    PlantRun run(state);
     for (auto _ : state)
-        data.run(choices);
-    state.counters["rows"] = double(data.cds_Relatorio().recordCount());
+        run.data.run(run.choices);
+    state.counters["rows"] = double(run.data.cds_Relatorio().recordCount());
+}
+
+/// The summary band's legend query after a run: the legend's rows, grouped from every weighing
+/// of the run's filters.
+void sqliteLegend(benchmark::State& state) {
+    PlantRun run(state);
+    run.data.run(run.choices);
+    for (auto _ : state)
+        run.data.openLegend(run.choices);
+    state.counters["rows"] = double(run.data.cdsLegenda().recordCount());
 }
 
 /// Binds as the SQLite driver does: numbers as numbers, dates as "YYYY-MM-DD HH:MM:SS".
@@ -106,6 +124,7 @@ void sqliteStatementAlone(benchmark::State& state) {
 
 BENCHMARK(sqliteRunDataSteps)->Apply(plantCases);
 BENCHMARK(sqliteStatementAlone)->Apply(plantCases);
+BENCHMARK(sqliteLegend)->Apply(plantCases);
 
 } // namespace
 } // namespace korva::bench

@@ -4,10 +4,12 @@
 #include "StatementCatalog.h"
 #include "plantdb/postgresql/PostgresSeeder.h"
 #include "plantdb/runtime/PlantSession.h"
+#include "plantdb/runtime/SqliteCalls.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlParameters.h"
+#include "query/SwitchCriteriaBlocks.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -336,6 +338,84 @@ TEST(ReportQueryOnEveryEngine, PrintsTheSameSeededRowsInTheSameOrder) {
         ASSERT_EQ(orders.back().value(row).toStdString(), orders.front().at(row).toStdString())
             << "row " << row;
     EXPECT_EQ(orders.back().size(), orders.front().size());
+}
+
+/// A small seeded plant whose planner statistics are those of a seeded plant of a million
+/// weighings: SQLite plans its statements as it would at that size.
+std::unique_ptr<SeededDatabase> openSqlitePlantPlannedAtScale() {
+    auto seeded = std::make_unique<SeededDatabase>();
+    const QString path = seeded->folder.filePath(u"plant.db"_s);
+    korva::plantdb::seedSqliteDatabase(path, seedConfig(), kRolePassword);
+    const auto db = korva::plantdb::openSqlite(path, korva::plantdb::OpenMode::ReadWrite);
+    korva::plantdb::execSqlite(db.get(), uR"(
+        DELETE FROM sqlite_stat1 WHERE tbl IN ('CARCACA_PESAGEM', 'DIA', 'LOTE_ABATE',
+            'LOTE_ENTRADA', 'ORDEM_PRODUCAO', 'PESAGEM_DESOSSA', 'QUARTEIO', 'REGISTRO_ABATE',
+            'TABELA_PCP');
+        INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
+            ('CARCACA_PESAGEM', 'sqlite_autoindex_CARCACA_PESAGEM_1', '181580 1'),
+            ('DIA', 'sqlite_autoindex_DIA_1', '145500 1'),
+            ('LOTE_ABATE', 'IX_LOTE_ABATE_DESTINO', '2742 457'),
+            ('LOTE_ABATE', 'sqlite_autoindex_LOTE_ABATE_1', '2742 1'),
+            ('LOTE_ENTRADA', 'IX_LOTE_ENTRADA_DATA_ABATE', '9202 109'),
+            ('LOTE_ENTRADA', 'sqlite_autoindex_LOTE_ENTRADA_1', '9202 1'),
+            ('ORDEM_PRODUCAO', 'IX_ORDEM_PRODUCAO_TABELA', '3360 2'),
+            ('ORDEM_PRODUCAO', 'sqlite_autoindex_ORDEM_PRODUCAO_1', '3360 1'),
+            ('PESAGEM_DESOSSA', 'IX_PESAGEM_DESOSSA_LOTE', '1000000 109 1'),
+            ('PESAGEM_DESOSSA', 'IX_PESAGEM_DESOSSA_MOVIMENTO', '1000000 2'),
+            ('PESAGEM_DESOSSA', 'IX_PESAGEM_DESOSSA_ORDEM', '1000000 298 1'),
+            ('PESAGEM_DESOSSA', 'IX_PESAGEM_DESOSSA_REGISTRO', '1000000 6 3'),
+            ('PESAGEM_DESOSSA', 'sqlite_autoindex_PESAGEM_DESOSSA_1', '1000000 1'),
+            ('QUARTEIO', 'IX_QUARTEIO_LOTE', '294078 32 32'),
+            ('QUARTEIO', 'UX_QUARTEIO_REGISTRO_LOTE', '294078 3 1'),
+            ('QUARTEIO', 'sqlite_autoindex_QUARTEIO_1', '294078 1'),
+            ('REGISTRO_ABATE', 'IX_REGISTRO_ABATE_DATA', '181580 2162'),
+            ('REGISTRO_ABATE', 'IX_REGISTRO_ABATE_EMPRESA_DATA', '181580 60527 721'),
+            ('REGISTRO_ABATE', 'IX_REGISTRO_ABATE_LOTE', '181580 67'),
+            ('REGISTRO_ABATE', 'sqlite_autoindex_REGISTRO_ABATE_1', '181580 1'),
+            ('TABELA_PCP', 'IX_TABELA_PCP_LINHA', '1680 420'),
+            ('TABELA_PCP', 'sqlite_autoindex_TABELA_PCP_1', '1680 1');
+    )"_s);
+    seeded->connection.setDatabase(u"sqlite:"_s + path);
+    seeded->connection.setUserName(u"KORVA_DEMO"_s);
+    seeded->connection.setSessionHook(std::make_unique<korva::plantdb::PlantSessionHook>());
+    return seeded;
+}
+
+/// SQLite's plan of a statement with one criteria block on, a step a line.
+QString sqlitePlan(korva::Connection& connection, const QString& name, const QString& block) {
+    korva::Query query(connection);
+    const Statement statement{u"reports"_s, name, {}};
+    query.setText(u"EXPLAIN QUERY PLAN "_s + statementText(statement, korva::Dialect::SQLite));
+    korva::SwitchCriteriaBlocks(query, {u"CRITERIO-00"_s, u"CRITERIO-01"_s}, false);
+    korva::SwitchCriteriaBlocks(query, {block}, true);
+    bindValues(query, 1);
+    query.open();
+    QStringList steps;
+    for (query.first(); !query.eof(); query.next())
+        steps.append(query.fieldByName(u"detail"_s).asString());
+    return steps.join(u'\n');
+}
+
+// Left to choose, SQLite loops over the six markets outside the weighings on a large plant and
+// reads every weighing once per market: each branch reaches the market by key from the
+// slaughter lot, after the weighings.
+TEST(ReportQueriesOnSqlite, ReachTheMarketFromTheSlaughterLot) {
+    const auto seeded = openSqlitePlantPlannedAtScale();
+    for (const QString& name : {u"Q_Relatorio"_s, u"Q_Legenda"_s}) {
+        for (const QString& block : {u"CRITERIO-00"_s, u"CRITERIO-01"_s}) {
+            const QString plan = sqlitePlan(seeded->connection, name, block);
+            EXPECT_FALSE(plan.contains(u"SCAN DA"_s))
+                << name.toStdString() << ' ' << block.toStdString() << ":\n"
+                << plan.toStdString();
+            // In both branches that join the slaughter lot, the market's step follows the lot's.
+            static const QRegularExpression lotThenMarket(
+                u"^SEARCH L USING[^\\n]*\\n(?:(?!SEARCH L USING)[^\\n]*\\n)*?SEARCH DA USING"_s,
+                QRegularExpression::MultilineOption);
+            EXPECT_EQ(plan.count(lotThenMarket), 2)
+                << name.toStdString() << ' ' << block.toStdString() << ":\n"
+                << plan.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDatabases, ReportQueryOnPlantDatabase,

@@ -40,11 +40,14 @@ SELECT SUM(T.QUANTIDADE_TRASEIRO) AS QUANTIDADE_TRASEIRO,
                        KORVA_PCP.TABELA_PCP PCP,
                        KORVA_PCP.ORDEM_PRODUCAO OP,
                        KORVA_PCP.FAMILIA F,
-                       KORVA_PEC.DESTINO_ABATE DA,
                        KORVA_PCP.QUARTEIO Q,
                        KORVA_PEC.LOTE_ABATE L,
                        KORVA_PEC.CARCACA_PESAGEM C,
                        KORVA_PEC.PESAGEM_DESOSSA PD
+                       -- The market last: SQLite reaches it from the slaughter lot. Free to choose,
+                       -- its planner loops over the six markets outside the weighings and reads every
+                       -- weighing once per market.
+                       CROSS JOIN KORVA_PEC.DESTINO_ABATE DA
                  WHERE EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
                    AND EMP.CODIGO_EMPRESA = R.CODIGO_EMPRESA
                    AND PCP.ID_LINHA_PRODUCAO = LP2.ID_LINHA_PRODUCAO
@@ -82,10 +85,13 @@ SELECT SUM(T.QUANTIDADE_TRASEIRO) AS QUANTIDADE_TRASEIRO,
                        KORVA_PCP.TABELA_PCP PCP,
                        KORVA_PCP.ORDEM_PRODUCAO OP,
                        KORVA_PCP.FAMILIA F,
-                       KORVA_PEC.DESTINO_ABATE DA,
                        KORVA_PEC.LOTE_ABATE L,
                        KORVA_PEC.CARCACA_PESAGEM C,
                        KORVA_PEC.PESAGEM_DESOSSA PD
+                       -- The market last: SQLite reaches it from the slaughter lot. Free to choose,
+                       -- its planner loops over the six markets outside the weighings and reads every
+                       -- weighing once per market.
+                       CROSS JOIN KORVA_PEC.DESTINO_ABATE DA
                  WHERE EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
                    AND EMP.CODIGO_EMPRESA = R.CODIGO_EMPRESA
                    AND PCP.ID_LINHA_PRODUCAO = LP2.ID_LINHA_PRODUCAO
