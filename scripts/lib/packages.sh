@@ -16,7 +16,7 @@ ensure_packages() {
 
 # What building the project needs.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config ccache
-    qt6-base-dev libgl-dev libsqlite3-dev libpq-dev unixodbc-dev
+    qt6-base-dev libgl-dev libsqlite3-dev libpq-dev unixodbc-dev libdeflate-dev
     libgtest-dev libbenchmark-dev fonts-liberation)
 
 # What the module's windows need at run time: Qt's own dialogs and menus in Portuguese.

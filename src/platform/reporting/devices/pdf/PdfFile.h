@@ -5,7 +5,10 @@
 #include <QIODevice>
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+struct libdeflate_compressor;
 
 namespace korva::pdf {
 
@@ -14,6 +17,9 @@ namespace korva::pdf {
 class PdfFile {
 public:
     PdfFile(QIODevice& device, QString fileName);
+    ~PdfFile();
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
 
     /// A new object number, to refer to before the object is written.
     int reserve();
@@ -27,13 +33,21 @@ public:
 
 private:
     void beginObject(int id);
-    void write(const QByteArray& bytes);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    void write(const char* bytes, qint64 size);
+
+    struct CompressorDeleter {
+        void operator()(libdeflate_compressor* compressor) const;
+    };
 
     QIODevice& m_device;
     QString m_fileName;
     qint64 m_offset = 0;
     /// Byte offset of each object, by number (0 is the free head of the table).
     std::vector<qint64> m_offsets{0};
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> m_compressor;
+    /// The last stream's compressed bytes; kept so its capacity serves the next stream.
+    QByteArray m_deflated;
 };
 
 } // namespace korva::pdf

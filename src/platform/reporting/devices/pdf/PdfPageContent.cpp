@@ -28,34 +28,44 @@ qint64 hundredths(double value) {
 PdfPageContent::PdfPageContent(PdfResources& resources)
     : m_resources(resources) {}
 
-QByteArray PdfPageContent::render(const Page& page) {
-    m_out.clear();
+const QByteArray& PdfPageContent::render(const Page& page) {
+    // Keeps the capacity the earlier pages grew.
+    m_out.resize(0);
     m_out.reserve(64 * 1024);
     m_pageHeight = page.paperMm().height() * pointsPerMm;
     // A new content stream starts from the default graphics state.
     m_state = State{};
     m_inText = false;
     m_inLines = false;
+    m_rules.clear();
     page.forEachItem([&](const PageItem& item) {
+        // A rule that continues a pending one leaves the text object open.
+        if (item.kind == PageItem::Kind::Line && extendRule(item))
+            return;
         if (item.kind != PageItem::Kind::Text)
             endText();
         if (item.kind != PageItem::Kind::Line)
             endLines();
         switch (item.kind) {
         case PageItem::Kind::Rect:
+            writeRules();
             rect(item);
             break;
         case PageItem::Kind::Line:
             line(item);
             break;
         case PageItem::Kind::Image:
+            writeRules();
             image(item);
             break;
         case PageItem::Kind::Text:
+            if (item.font)
+                writeRulesUnder(item.font->color);
             text(item);
             break;
         }
     });
+    writeRules();
     endText();
     endLines();
     return m_out;
@@ -138,6 +148,8 @@ void PdfPageContent::setFont(const PdfFont& font, double size) {
 }
 
 void PdfPageContent::save() {
+    // Pending rules are drawn outside the clip that follows.
+    writeRules();
     endText();
     endLines();
     m_saved = m_state;
@@ -227,16 +239,16 @@ void PdfPageContent::showGlyphs(PdfFont& font, double size, QPointF origin,
     bool kerned = false;
     for (qsizetype i = 0; i + 1 < glyphs.size() && !kerned; ++i)
         kerned = std::abs(adjustment(i)) > kerningThreshold;
-    m_out.append(kerned ? "[<" : "<");
+    m_out.append(kerned ? "[(" : "(");
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        appendHex4(m_out, glyphs.at(i));
+        appendGlyphBytes(m_out, glyphs.at(i));
         if (kerned && i + 1 < glyphs.size() && std::abs(adjustment(i)) > kerningThreshold) {
-            m_out.append('>');
+            m_out.append(')');
             appendNumber(m_out, adjustment(i));
-            m_out.append('<');
+            m_out.append('(');
         }
     }
-    m_out.append(kerned ? ">]TJ\n" : ">Tj\n");
+    m_out.append(kerned ? ")]TJ\n" : ")Tj\n");
 }
 
 void PdfPageContent::shapedText(const PageItem& item, const Face& resolved, const QRectF& box) {
@@ -295,6 +307,7 @@ void PdfPageContent::rect(const PageItem& item) {
 void PdfPageContent::line(const PageItem& item) {
     const QColor colour = item.stroke.value_or(Qt::black);
     const double width = item.pen * pointsPerMm;
+    writeRulesUnder(colour);
     if (m_inLines && (m_state.stroke != colour || m_state.lineWidth != width))
         endLines();
     setStroke(colour);
@@ -304,6 +317,52 @@ void PdfPageContent::line(const PageItem& item) {
     m_out.append("m ");
     appendPoint(item.box.bottomRight());
     m_out.append("l\n");
+}
+
+bool PdfPageContent::extendRule(const PageItem& item) {
+    // Row bands place their segments at the same hundredths of a millimetre where one ends and
+    // the next begins; anything closer than that is the same point.
+    constexpr double samePoint = 1e-6;
+    if (item.box.width() != 0.0 || item.box.height() <= 0.0)
+        return false;
+    const QColor colour = item.stroke.value_or(Qt::black);
+    const double width = item.pen * pointsPerMm;
+    if (!m_rules.empty() && (m_rulesColour != colour || m_rulesWidth != width))
+        return false;
+    m_rulesColour = colour;
+    m_rulesWidth = width;
+    const double x = item.box.left();
+    for (Rule& rule : m_rules) {
+        if (std::abs(rule.x - x) < samePoint &&
+            std::abs(rule.bottom - item.box.top()) < samePoint) {
+            rule.bottom = item.box.bottom();
+            return true;
+        }
+    }
+    m_rules.push_back({x, item.box.top(), item.box.bottom()});
+    return true;
+}
+
+void PdfPageContent::writeRulesUnder(const QColor& colour) {
+    if (colour != m_rulesColour)
+        writeRules();
+}
+
+void PdfPageContent::writeRules() {
+    if (m_rules.empty())
+        return;
+    endText();
+    endLines();
+    setStroke(m_rulesColour);
+    setLineWidth(m_rulesWidth);
+    for (const Rule& rule : m_rules) {
+        appendPoint(QPointF(rule.x, rule.top));
+        m_out.append("m ");
+        appendPoint(QPointF(rule.x, rule.bottom));
+        m_out.append("l\n");
+    }
+    m_out.append("S\n");
+    m_rules.clear();
 }
 
 void PdfPageContent::endLines() {

@@ -18,12 +18,14 @@ class PdfResources;
 
 /// Turns pages into PDF content streams, in points with the origin at the paper's bottom-left.
 /// Texts are placed glyph by glyph from the fonts' design advances, as the other devices
-/// place them, and neighbouring texts share one text object.
+/// place them, and neighbouring texts share one text object. Rules a template draws row by
+/// row down one column are written as one segment per column and run of rows.
 class PdfPageContent {
 public:
     explicit PdfPageContent(PdfResources& resources);
 
-    QByteArray render(const Page& page);
+    /// The page's content stream, valid until the next call: one buffer serves every page.
+    const QByteArray& render(const Page& page);
 
 private:
     /// A template font as drawn: its face, the font that shapes text the face cannot show, and
@@ -34,6 +36,13 @@ private:
         double unitsPerMm = 1.0;
     };
     /// What the graphics state holds, so that operators are written only on a change.
+    /// A vertical rule grown by the segments that continue it; written when something that
+    /// could be drawn over it comes, so that what covers what stays as the page says.
+    struct Rule {
+        double x = 0.0;
+        double top = 0.0;
+        double bottom = 0.0;
+    };
     struct State {
         QColor fill;
         QColor stroke;
@@ -49,6 +58,13 @@ private:
                     const std::vector<double>& advances);
     void rect(const PageItem& item);
     void line(const PageItem& item);
+    /// Grows a pending rule or starts one; false when the segment is no vertical rule in the
+    /// pending rules' pen.
+    bool extendRule(const PageItem& item);
+    /// Writes the pending rules, unless `colour` is theirs (ink of one colour drawn in any
+    /// order gives the same pixels).
+    void writeRulesUnder(const QColor& colour);
+    void writeRules();
     void image(const PageItem& item);
 
     void beginText();
@@ -78,6 +94,10 @@ private:
     State m_saved;
     bool m_inText = false;
     bool m_inLines = false;
+    std::vector<Rule> m_rules;
+    /// Pen of the pending rules.
+    QColor m_rulesColour;
+    double m_rulesWidth = 0.0;
     /// Start of the current text line in hundredths of a point, as written.
     qint64 m_lineX = 0;
     qint64 m_lineY = 0;

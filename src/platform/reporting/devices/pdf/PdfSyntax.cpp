@@ -21,39 +21,59 @@ void appendNumber(QByteArray& out, double value, int decimals) {
     static constexpr std::array<std::int64_t, 5> scales{1, 10, 100, 1000, 10000};
     const std::int64_t scale = scales.at(static_cast<std::size_t>(decimals));
     std::int64_t scaled = std::llround(value * static_cast<double>(scale));
-    if (scaled < 0) {
-        out.append('-');
+    // Written backwards into a local buffer and appended at once: pages carry thousands.
+    char digits[32];
+    char* end = digits + sizeof digits;
+    char* start = end;
+    const bool negative = scaled < 0;
+    if (negative)
         scaled = -scaled;
-    }
     std::int64_t whole = scaled / scale;
     std::int64_t fraction = scaled % scale;
-    char digits[24];
-    int length = 0;
+    if (fraction != 0) {
+        int places = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        for (; places > 0; --places) {
+            *--start = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--start = '.';
+    }
     do {
-        digits[length++] = static_cast<char>('0' + whole % 10);
+        *--start = static_cast<char>('0' + whole % 10);
         whole /= 10;
     } while (whole > 0);
-    while (length > 0)
-        out.append(digits[--length]);
-    if (fraction == 0)
-        return;
-    int places = decimals;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --places;
-    }
-    out.append('.');
-    for (int place = places - 1; place >= 0; --place) {
-        std::int64_t divisor = 1;
-        for (int i = 0; i < place; ++i)
-            divisor *= 10;
-        out.append(static_cast<char>('0' + (fraction / divisor) % 10));
-    }
+    if (negative)
+        *--start = '-';
+    out.append(start, end - start);
 }
 
 void appendHex4(QByteArray& out, quint32 value) {
     appendHexByte(out, (value >> 8) & 0xFF);
     appendHexByte(out, value & 0xFF);
+}
+
+void appendGlyphBytes(QByteArray& out, quint32 glyph) {
+    for (const auto byte :
+         {static_cast<char>((glyph >> 8) & 0xFF), static_cast<char>(glyph & 0xFF)}) {
+        // A reader would turn a bare carriage return into a line feed.
+        switch (byte) {
+        case '(':
+        case ')':
+        case '\\':
+            out.append('\\');
+            out.append(byte);
+            break;
+        case '\r':
+            out.append("\\r", 2);
+            break;
+        default:
+            out.append(byte);
+        }
+    }
 }
 
 QByteArray textString(const QString& text) {

@@ -20,6 +20,10 @@ void appendNumber(QByteArray& out, double value, int decimals = 2);
 /// Appends a 16-bit value as four hex digits (a glyph id in an Identity-H string).
 void appendHex4(QByteArray& out, quint32 value);
 
+/// Appends a 16-bit glyph id as two bytes of a literal string (between parentheses), escaped
+/// where the string's syntax needs it: half the size of its hex form.
+void appendGlyphBytes(QByteArray& out, quint32 glyph);
+
 /// A text string for the document information: UTF-16BE with its byte-order mark, in hex.
 QByteArray textString(const QString& text);
 

@@ -34,4 +34,20 @@ TEST(PdfSyntaxTest, NamesAndTextStringsEscapeWhatPdfCannotCarry) {
     EXPECT_EQ(textString(QStringLiteral(u"Aç")), QByteArray("<FEFF004100E7>"));
 }
 
+TEST(PdfSyntaxTest, GlyphIdsAreTwoBytesWithTheStringDelimitersAndCarriageReturnEscaped) {
+    const struct {
+        quint32 glyph;
+        QByteArray bytes;
+    } cases[] = {
+        {0x0041, QByteArray("\0A", 2)},   {0x2829, QByteArray("\\(\\)")},
+        {0x5C0D, QByteArray("\\\\\\r")},  {0x0A0C, QByteArray("\n\f")},
+        {0xFFFF, QByteArray("\xFF\xFF")},
+    };
+    for (const auto& c : cases) {
+        QByteArray out;
+        appendGlyphBytes(out, c.glyph);
+        EXPECT_EQ(out, c.bytes) << c.glyph;
+    }
+}
+
 } // namespace

@@ -1,0 +1,57 @@
+#include "platform/reporting/devices/pdf/PdfPageContent.h"
+
+#include "ReportFixtures.h"
+#include "ReportPages.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/reporting/devices/pdf/PdfFile.h"
+#include "platform/reporting/devices/pdf/PdfResources.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+using namespace korva::test;
+
+namespace {
+
+/// The "x1 y1 m x2 y2 l" segments of a content stream, as written.
+QStringList segments(const QByteArray& content) {
+    static const QRegularExpression segment(u"([-\\d.]+ [-\\d.]+) m ([-\\d.]+ [-\\d.]+) l"_s);
+    QStringList found;
+    for (const auto& match : segment.globalMatch(QString::fromLatin1(content)))
+        found.append(match.captured(1) + u" -> "_s + match.captured(2));
+    return found;
+}
+
+// The detail band draws its left rule row by row; rows that touch give one rule down the
+// column, and their texts share one text object.
+TEST(PdfPageContentTest, ColumnRulesOfTouchingRowsAreOneSegment) {
+    moduleFormatSettings() = FormatSettings::brazilian();
+    MemoryPipeline rows =
+        groupedRows({{"a", "b", "1", 1.0}, {"a", "b", "2", 2.0}, {"a", "b", "3", 3.0}});
+    ReportInstance report(loadFixture(u"grouped.json"_s));
+    report.setPipeline(u"rows"_s, &rows);
+    const std::vector<Page> pages = generate(report);
+    ASSERT_FALSE(pages.empty());
+
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    pdf::PdfFile file(device, u"memory"_s);
+    pdf::PdfResources resources(file);
+    pdf::PdfPageContent content(resources);
+    // Paper 60 mm high, margins 5: the page header ends at 13 mm and the group headers take
+    // 5 mm each, so the rows span 23 to 38 mm (points from the paper's foot: 104.88 to 62.36).
+    // The page footer's line follows.
+    const QByteArray& written = content.render(pages.front());
+    EXPECT_EQ(segments(written),
+              QStringList({u"14.17 28.35 -> 269.29 28.35"_s, u"14.17 104.88 -> 14.17 62.36"_s}))
+        << written.toStdString();
+    EXPECT_EQ(written.count("BT\n"), 2) << written.toStdString();
+    // The page texts are still all there.
+    EXPECT_TRUE(pageTexts(pages.front()).contains(u"3"_s));
+}
+
+} // namespace
