@@ -1,5 +1,6 @@
 #include "BandLayout.h"
 
+#include "TextRoom.h"
 #include "Totals.h"
 #include "ValueText.h"
 #include "platform/core/DateText.h"
@@ -31,6 +32,8 @@ StampItem textItem(const ElementDesign& design, HundredthsOfMm xOrigin, std::uin
     item.align = design.text.align;
     item.fit = design.text.fit;
     item.clip = !design.text.fit;
+    item.roomLeft = item.x;
+    item.roomRight = item.x + item.width;
     item.font = font;
     return item;
 }
@@ -84,9 +87,11 @@ std::optional<StampItem> graphicItem(const ReportElement& element, HundredthsOfM
 
 } // namespace
 
-BandLayout::BandLayout(ReportBand& band, HundredthsOfMm xOrigin, std::vector<ElementSource> sources)
+BandLayout::BandLayout(ReportBand& band, HundredthsOfMm xOrigin, HundredthsOfMm width,
+                       std::vector<ElementSource> sources)
     : m_band(&band)
     , m_xOrigin(xOrigin)
+    , m_width(width)
     , m_height(toHundredthsOfMm(band.design().height))
     , m_sources(std::move(sources)) {}
 
@@ -134,6 +139,7 @@ void BandLayout::rebuild(StampTable& stamps, TextMeasure& measure) {
         }
         stamp.items.push_back(std::move(item));
     }
+    assignTextRooms(stamp.items, m_xOrigin, m_xOrigin + m_width);
     stamp.slotCount = static_cast<std::uint32_t>(m_slots.size());
     m_stamp = stamps.addStamp(std::move(stamp));
     m_builtRevision = m_band->revision();
@@ -144,11 +150,40 @@ void BandLayout::place(Page& page, HundredthsOfMm y, StampTable& stamps, TextMea
     page.place(stamp(stamps, measure), y);
     for (const Slot& slot : m_slots) {
         const QString text = slotText(slot, context);
-        if (slot.element->design().text.fit)
+        const ElementDesign& design = slot.element->design();
+        if (design.text.fit) {
             page.addSlot(text, fitWidth(measure.widthMm(slot.font, stamps.font(slot.font), text)));
-        else
+        } else if (printsNumber(slot, context)) {
+            // A number is never shown in part: wider than its box, it takes the room it needs
+            // on the side its alignment grows toward, as a fit box does.
+            const double width = measure.widthMm(slot.font, stamps.font(slot.font), text);
+            if (width > design.box.width())
+                page.addSlot(text, fitWidth(width));
+            else
+                page.addSlot(text);
+        } else {
             page.addSlot(text);
+        }
     }
+}
+
+bool BandLayout::printsNumber(const Slot& slot, const PrintContext& context) const {
+    switch (slot.source.kind) {
+    case ElementSource::Kind::Total:
+        return true;
+    case ElementSource::Kind::Column: {
+        if (!context.row)
+            return false;
+        const ReportValue& value = (*context.row)[static_cast<std::size_t>(slot.source.index)];
+        return value.isNumeric();
+    }
+    case ElementSource::Kind::Variable:
+        return slot.element->design().variable == SystemVariableKind::PageNumber ||
+               slot.element->design().variable == SystemVariableKind::PageNumberCaption;
+    case ElementSource::Kind::Static:
+        break;
+    }
+    return false;
 }
 
 QString BandLayout::slotText(const Slot& slot, const PrintContext& context) const {

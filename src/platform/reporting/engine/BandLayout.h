@@ -32,8 +32,10 @@ struct PrintContext {
 
 class BandLayout {
 public:
-    /// sources holds one entry per element of the band; xOrigin is the page x of the band's left.
-    BandLayout(ReportBand& band, HundredthsOfMm xOrigin, std::vector<ElementSource> sources);
+    /// sources holds one entry per element of the band; xOrigin is the page x of the band's left,
+    /// width the band's width.
+    BandLayout(ReportBand& band, HundredthsOfMm xOrigin, HundredthsOfMm width,
+               std::vector<ElementSource> sources);
 
     ReportBand& band() const { return *m_band; }
     HundredthsOfMm height() const { return m_height; }
@@ -55,9 +57,12 @@ private:
     };
     void rebuild(StampTable& stamps, TextMeasure& measure);
     QString slotText(const Slot& slot, const PrintContext& context) const;
+    /// Whether the slot prints a number this time: a number is never cut.
+    bool printsNumber(const Slot& slot, const PrintContext& context) const;
 
     ReportBand* m_band;
     HundredthsOfMm m_xOrigin;
+    HundredthsOfMm m_width;
     HundredthsOfMm m_height;
     std::vector<ElementSource> m_sources;
     std::uint64_t m_builtRevision = ~std::uint64_t{0};

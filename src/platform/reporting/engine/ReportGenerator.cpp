@@ -8,7 +8,8 @@ namespace korva {
 
 ReportGenerator::ReportGenerator(ReportInstance& report, PageSink& sink)
     : m_report(report)
-    , m_main(report, toHundredthsOfMm(report.settings().marginLeft))
+    , m_main(report, toHundredthsOfMm(report.settings().marginLeft),
+             toHundredthsOfMm(report.settings().bodyWidth()))
     , m_pages(report.settings(), sink) {}
 
 ReportGenerator::~ReportGenerator() = default;
@@ -240,9 +241,10 @@ void ReportGenerator::printWithSubReport(BandLayout& band, ReportElement& subRep
     Page scratch(m_pages.stamps(), m_report.settings().paperMm, m_pages.number());
     auto& child = m_children[&subReport];
     if (!child) {
+        const QRectF& box = subReport.design().box;
         child = std::make_shared<ReportLevel>(*subReport.subReport(),
-                                              band.xOrigin() +
-                                                  toHundredthsOfMm(subReport.design().box.left()));
+                                              band.xOrigin() + toHundredthsOfMm(box.left()),
+                                              toHundredthsOfMm(box.width()));
     }
     const std::vector<HundredthsOfMm> heights = renderChild(subReport, scratch);
     HundredthsOfMm childHeight = 0;

@@ -19,7 +19,7 @@ int groupLevel(const ReportDesign& design, const QString& name) {
 
 } // namespace
 
-ReportLevel::ReportLevel(ReportInstance& report, HundredthsOfMm xOrigin)
+ReportLevel::ReportLevel(ReportInstance& report, HundredthsOfMm xOrigin, HundredthsOfMm width)
     : m_report(&report)
     , m_groups([&] {
         std::vector<int> columns;
@@ -27,18 +27,19 @@ ReportLevel::ReportLevel(ReportInstance& report, HundredthsOfMm xOrigin)
             columns.push_back(columnSlot(group.column, u"group \"%1\""_s.arg(group.name)));
         return columns;
     }()) {
-    m_pageHeader = layout(report.pageHeader(), xOrigin);
-    m_title = layout(report.title(), xOrigin);
+    m_pageHeader = layout(report.pageHeader(), xOrigin, width);
+    m_title = layout(report.title(), xOrigin, width);
     for (int level = 0; level < report.groupCount(); ++level) {
-        m_groupHeaders.push_back(layout(&report.groupHeader(level), xOrigin));
-        m_groupFooters.push_back(layout(&report.groupFooter(level), xOrigin));
+        m_groupHeaders.push_back(layout(&report.groupHeader(level), xOrigin, width));
+        m_groupFooters.push_back(layout(&report.groupFooter(level), xOrigin, width));
     }
-    m_detail = layout(report.detail(), xOrigin);
-    m_summary = layout(report.summary(), xOrigin);
-    m_pageFooter = layout(report.pageFooter(), xOrigin);
+    m_detail = layout(report.detail(), xOrigin, width);
+    m_summary = layout(report.summary(), xOrigin, width);
+    m_pageFooter = layout(report.pageFooter(), xOrigin, width);
 }
 
-std::unique_ptr<BandLayout> ReportLevel::layout(ReportBand* band, HundredthsOfMm xOrigin) {
+std::unique_ptr<BandLayout> ReportLevel::layout(ReportBand* band, HundredthsOfMm xOrigin,
+                                                HundredthsOfMm width) {
     if (!band)
         return nullptr;
     std::vector<ElementSource> sources;
@@ -65,7 +66,7 @@ std::unique_ptr<BandLayout> ReportLevel::layout(ReportBand* band, HundredthsOfMm
         }
         sources.push_back(source);
     }
-    return std::make_unique<BandLayout>(*band, xOrigin, std::move(sources));
+    return std::make_unique<BandLayout>(*band, xOrigin, width, std::move(sources));
 }
 
 int ReportLevel::columnSlot(const QString& name, const QString& reader) {

@@ -18,8 +18,8 @@ class DataPipeline;
 
 class ReportLevel {
 public:
-    /// xOrigin: the page x (hmm) of the report's band left edge.
-    ReportLevel(ReportInstance& report, HundredthsOfMm xOrigin);
+    /// xOrigin: the page x (hmm) of the report's band left edge; width: the bands' width.
+    ReportLevel(ReportInstance& report, HundredthsOfMm xOrigin, HundredthsOfMm width);
 
     ReportInstance& report() const { return *m_report; }
     /// The report's pipeline; throws ReportError when none is bound.
@@ -52,7 +52,8 @@ public:
 
 private:
     int columnSlot(const QString& name, const QString& reader);
-    std::unique_ptr<BandLayout> layout(ReportBand* band, HundredthsOfMm xOrigin);
+    std::unique_ptr<BandLayout> layout(ReportBand* band, HundredthsOfMm xOrigin,
+                                       HundredthsOfMm width);
 
     ReportInstance* m_report;
     QStringList m_columnNames;

@@ -2,6 +2,7 @@
 
 #include "platform/reporting/template/ReportError.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +16,10 @@ constexpr int measurePixelSize = 1000;
 
 } // namespace
 
-QString resolveFontFamily(const QString& family) {
+QString resolveFontFamily(const QString& family,
+                          const std::function<bool(const QString&)>& installed) {
+    if (installed(family))
+        return family;
     static const struct {
         QLatin1String from;
         QLatin1String to;
@@ -31,6 +35,11 @@ QString resolveFontFamily(const QString& family) {
             return substitute.to;
     }
     return family;
+}
+
+QString resolveFontFamily(const QString& family) {
+    return resolveFontFamily(family,
+                             [](const QString& name) { return QFontDatabase::hasFamily(name); });
 }
 
 QFont resolveFont(const FontDescription& fontDescription) {

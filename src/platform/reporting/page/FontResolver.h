@@ -7,13 +7,18 @@
 #include <QFontMetricsF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace korva {
 
-/// The installed family that stands in for a template's family ("Arial" prints in
-/// "Liberation Sans", which has the same metrics); other families are kept.
+/// The family a template's family prints in: itself where `installed` says the system has it,
+/// else its metric-compatible stand-in ("Arial" prints in "Liberation Sans"), else itself (the
+/// font system then picks a fallback).
+QString resolveFontFamily(const QString& family,
+                          const std::function<bool(const QString&)>& installed);
+/// The same against the fonts of this system.
 QString resolveFontFamily(const QString& family);
 
 /// A QFont for a template font at its point size (no hinting, so widths scale exactly).

@@ -1,5 +1,6 @@
 #include "PageModel.h"
 
+#include "GlyphMetrics.h"
 #include "platform/reporting/template/ReportError.h"
 
 #include <limits>
@@ -78,6 +79,8 @@ PageItem resolveItem(const StampItem& item, const StampTable& stamps, Hundredths
         out.font = &stamps.font(item.font);
         out.align = item.align;
         out.clip = item.clip;
+        out.roomLeft = toMillimetres(item.roomLeft);
+        out.roomRight = toMillimetres(item.roomRight);
         break;
     }
     return out;
@@ -105,8 +108,10 @@ void Page::forEachItem(const std::function<void(const PageItem&)>& visit) const 
             if (item.kind == StampItem::Kind::Slot) {
                 const SlotText& text = m_slots[slot++];
                 resolved.text = QString::fromUtf8(m_text.constData() + text.offset, text.length);
-                if (text.width != SlotText::designedWidth)
+                if (text.width != SlotText::designedWidth) {
                     fitBox(resolved, text.width);
+                    resolved.clip = false;
+                }
             }
             visit(resolved);
         }
@@ -142,7 +147,8 @@ bool sameItem(const PageItem& a, const PageItem& b) {
     const bool sameImage = (a.image == nullptr) == (b.image == nullptr) &&
                            (a.image == nullptr || *a.image == *b.image);
     return a.kind == b.kind && a.box == b.box && a.text == b.text && sameFont &&
-           a.align == b.align && a.clip == b.clip && a.fill == b.fill && a.stroke == b.stroke &&
+           a.align == b.align && a.clip == b.clip && a.roomLeft == b.roomLeft &&
+           a.roomRight == b.roomRight && a.fill == b.fill && a.stroke == b.stroke &&
            a.pen == b.pen && sameImage && a.centre == b.centre && a.keepAspect == b.keepAspect &&
            a.stretch == b.stretch;
 }
@@ -161,6 +167,21 @@ bool samePages(const Page& a, const Page& b) {
             return false;
     }
     return true;
+}
+
+bool reachesOutOfRoom(const PageItem& item, const QRectF& box, double width, double unitsPerMm) {
+    if (!item.clip)
+        return false;
+    // A hundredth of a millimetre of rounding never cuts a text.
+    const double tolerance = 0.01 * unitsPerMm;
+    const double left = alignedLeft(item.align, box, width);
+    return left < item.roomLeft * unitsPerMm - tolerance ||
+           left + width > item.roomRight * unitsPerMm + tolerance;
+}
+
+QRectF roomClipRect(const PageItem& item) {
+    return QRectF(item.roomLeft, item.box.top() - item.box.height(), item.roomRight - item.roomLeft,
+                  item.box.height() * 3);
 }
 
 } // namespace korva

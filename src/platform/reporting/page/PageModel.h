@@ -23,8 +23,11 @@ struct PageItem {
     QString text;
     const FontDescription* font = nullptr;
     TextAlign align = TextAlign::Left;
-    /// The text is confined to the width of its box.
+    /// The text is confined to its room: what reaches beyond roomLeft..roomRight (mm from the
+    /// paper's left edge) is cut.
     bool clip = false;
+    double roomLeft = 0.0;
+    double roomRight = 0.0;
     std::optional<QColor> fill;
     std::optional<QColor> stroke;
     /// Width of a line or border in mm.
@@ -39,7 +42,8 @@ struct PageItem {
 /// page of seventy ruled rows takes a few kilobytes.
 class Page {
 public:
-    /// The text of one slot: a range of the page's UTF-8 text and, for fit boxes, its width.
+    /// The text of one slot: a range of the page's UTF-8 text and, for fit boxes and for numbers
+    /// wider than their fixed box, its width (such a text is never cut).
     struct SlotText {
         std::uint32_t offset = 0;
         std::uint16_t length = 0;
@@ -98,5 +102,13 @@ private:
 };
 
 bool samePages(const Page& a, const Page& b);
+
+/// Whether a text `width` wide, placed in `box` by the item's alignment, reaches out of the
+/// item's room; `box` and `width` are in units of `unitsPerMm` to the millimetre.
+bool reachesOutOfRoom(const PageItem& item, const QRectF& box, double width, double unitsPerMm);
+
+/// The rectangle (mm) a text that reaches out of its room is clipped to: the room's width, with
+/// space above and below the box for ascenders and descenders.
+QRectF roomClipRect(const PageItem& item);
 
 } // namespace korva

@@ -109,8 +109,8 @@ void PagePainter::paintText(QPainter& painter, const PageItem& item) {
     const std::optional<PlacedGlyphs> placed = resolved.glyphs.place(item.text, item.align, box);
     const double width = placed ? placed->width : resolved.metrics.horizontalAdvance(item.text);
 
-    // A fixed box confines its text to its width; the rare overflow is clipped.
-    const bool clipped = item.clip && width > box.width();
+    // A fixed box confines its text to its room; what still reaches beyond it is cut.
+    const bool clipped = reachesOutOfRoom(item, box, width, m_dotsPerMm);
     if (placed && !clipped) {
         if (item.font != m_glyphFont || item.font->color != m_glyphColour)
             flushGlyphs(painter);
@@ -128,8 +128,7 @@ void PagePainter::paintText(QPainter& painter, const PageItem& item) {
     flushGlyphs(painter);
     painter.save();
     if (clipped)
-        painter.setClipRect(
-            QRectF(box.left(), box.top() - box.height(), box.width(), box.height() * 3));
+        painter.setClipRect(toDevice(roomClipRect(item)));
     painter.setPen(item.font->color);
     painter.setFont(resolved.font);
     const double ascent = placed ? resolved.glyphs.raw().ascent() : resolved.metrics.ascent();

@@ -20,7 +20,7 @@ struct StampItem {
     enum class Kind : std::uint8_t { Rect, Line, Image, Text, Slot };
     Kind kind = Kind::Text;
     TextAlign align = TextAlign::Left;
-    /// Text confined to the width of its box (fixed boxes); fit boxes never clip.
+    /// Text confined to its room (fixed boxes); fit boxes never clip.
     bool clip = false;
     /// A slot whose box takes the width of its text, anchored at the edge its alignment names.
     bool fit = false;
@@ -37,6 +37,10 @@ struct StampItem {
     HundredthsOfMm height = 0;
     /// Pen width of a line or border.
     HundredthsOfMm pen = 0;
+    /// The room of a clipped text, from the page's left edge: its box and the free space of its
+    /// band on the side(s) its alignment grows toward. What reaches beyond it is cut.
+    HundredthsOfMm roomLeft = 0;
+    HundredthsOfMm roomRight = 0;
     /// Invalid colours mean none.
     QColor fill;
     QColor stroke;

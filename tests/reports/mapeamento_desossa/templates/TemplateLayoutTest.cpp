@@ -2,11 +2,15 @@
 // page breaks and the legend, and the twin templates printing the same report.
 #include "ReportPages.h"
 #include "ReportRows.h"
+#include "platform/core/FormatFloat.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/reporting/page/FontResolver.h"
+#include "platform/reporting/page/GlyphMetrics.h"
 #include "reports/mapeamento_desossa/ReportTemplates.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -87,6 +91,42 @@ std::vector<QStringList> after(const QStringList& texts, const QString& caption,
             found.push_back(texts.mid(i + 1, n));
     }
     return found;
+}
+
+/// Where a text shows on its page, in mm: placed by its alignment, cut by its room if clipped.
+struct ShownText {
+    double left = 0.0;
+    double right = 0.0;
+    bool whole = true;
+};
+
+ShownText shown(const PageItem& item) {
+    const double width = TextMeasure().widthMm(0, *item.font, item.text);
+    const double left = alignedLeft(item.align, item.box, width);
+    if (!item.clip)
+        return {left, left + width, true};
+    const double tolerance = 0.01;
+    return {std::max(left, item.roomLeft), std::min(left + width, item.roomRight),
+            left >= item.roomLeft - tolerance && left + width <= item.roomRight + tolerance};
+}
+
+/// Each text of the page that reads `text` shows whole and overlaps no other text of its line.
+void expectWholeAndClear(const Page& page, const QString& text) {
+    const std::vector<PageItem> found = textItems(page, text);
+    ASSERT_FALSE(found.empty()) << text.toStdString();
+    for (const PageItem& item : found) {
+        const ShownText mine = shown(item);
+        EXPECT_TRUE(mine.whole) << text.toStdString() << " is cut";
+        page.forEachItem([&](const PageItem& other) {
+            if (other.kind != PageItem::Kind::Text || other.text.isEmpty() ||
+                (other.box == item.box && other.text == item.text) ||
+                other.box.bottom() <= item.box.top() || other.box.top() >= item.box.bottom())
+                return;
+            const ShownText theirs = shown(other);
+            EXPECT_TRUE(theirs.right <= mine.left + 0.01 || theirs.left >= mine.right - 0.01)
+                << text.toStdString() << " runs into " << other.text.toStdString();
+        });
+    }
 }
 
 std::vector<Piece> pieces(int count, DateTime entry = kEntry, int op = 1) {
@@ -243,6 +283,43 @@ TEST_P(TemplateLayoutTest, ALegendThatDoesNotFitMovesWholeToTheNextPage) {
     ASSERT_EQ(title.size(), 1u);
     EXPECT_NEAR(title[0].box.top(), 6.35 + 42.863 + 0.8, 0.01);
     EXPECT_TRUE(pageTexts(printed.pages[1]).contains(u"5 - DESTINO"_s));
+}
+
+TEST_P(TemplateLayoutTest, WideTextsTakeTheFreeSpaceOfTheirBandInsteadOfBeingCut) {
+    std::vector<Piece> rows = pieces(1);
+    rows[0].chamberDescription = u"CÂMARA 01 - RESFRIAMENTO"_s;
+    const Printed printed(GetParam(), rows,
+                          {{u"1 - EXPORTACAO"_s, u"PENDENTE"_s, 3, 300.0},
+                           {u"2 - MERCADO INTERNO"_s, u"OK"_s, 1, 100.0}});
+    expectWholeAndClear(printed.pages.back(), u"PENDENTE"_s);
+    if (GetParam().design == &ppRelatorio2Design) {
+        expectWholeAndClear(printed.pages[0], rows[0].chamberDescription);
+        const std::vector<PageItem> chamber =
+            textItems(printed.pages[0], rows[0].chamberDescription);
+        EXPECT_NEAR(chamber.at(0).box.width(), 40.0, 0.01) << "the box itself keeps its width";
+    }
+}
+
+TEST_P(TemplateLayoutTest, TotalsOfSevenAndEightDigitsShowWholeBesideTheirNeighbours) {
+    for (const double weight : {1234567.89, 12345678.9}) {
+        SCOPED_TRACE(weight);
+        std::vector<Piece> rows = pieces(2);
+        rows[0].weight = weight;
+        rows[1].weight = weight;
+        // About 100 kg a piece, as quarters weigh.
+        const int count = static_cast<int>(weight / 100);
+        const Printed printed(
+            GetParam(), rows,
+            {{u"1 - EXPORTACAO"_s, u"OK"_s, count, weight, 2 * count, 2 * weight, count, weight}});
+        const QString one = formatFloat(u"#,0.00"_s, weight);
+        const QString two = formatFloat(u"#,0.00"_s, 2 * weight);
+        const QString all = formatFloat(u"#,0.00"_s, 4 * weight);
+        const Page& last = printed.pages.back();
+        ASSERT_EQ(after(allTexts(printed.pages), u"Total Geral"_s, 3).at(0),
+                  (QStringList{u"2"_s, u"Peças"_s, two}));
+        for (const QString& number : {one, two, all, QString::number(4 * count)})
+            expectWholeAndClear(last, number);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateLayoutTest, ::testing::Values(kByCode, kByDescription),

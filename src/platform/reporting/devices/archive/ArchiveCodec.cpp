@@ -74,10 +74,12 @@ void writeStamp(QDataStream& out, const Stamp& stamp) {
         writeColour(out, item.fill);
         writeColour(out, item.stroke);
         out << item.image << item.text;
+        if (item.clip)
+            out << item.roomLeft << item.roomRight;
     }
 }
 
-Stamp readStamp(QDataStream& in) {
+Stamp readStamp(QDataStream& in, quint16 version) {
     Stamp stamp;
     quint32 count = 0;
     in >> stamp.slotCount >> count;
@@ -98,6 +100,12 @@ Stamp readStamp(QDataStream& in) {
         item.fill = readColour(in);
         item.stroke = readColour(in);
         in >> item.image >> item.text;
+        if (item.clip && version >= 2) {
+            in >> item.roomLeft >> item.roomRight;
+        } else {
+            item.roomLeft = item.x;
+            item.roomRight = item.x + item.width;
+        }
         stamp.items.push_back(std::move(item));
     }
     return stamp;

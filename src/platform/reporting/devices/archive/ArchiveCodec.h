@@ -9,7 +9,7 @@
 namespace korva::archive {
 
 inline constexpr char magic[8] = {'K', 'O', 'R', 'V', 'A', 'P', 'G', 'S'};
-inline constexpr quint16 formatVersion = 1;
+inline constexpr quint16 formatVersion = 2;
 
 enum class Record : quint8 { Run = 1, Font = 2, Image = 3, Stamp = 4, Page = 5, End = 6 };
 
@@ -21,7 +21,8 @@ RunInfo readRun(QDataStream& in);
 void writeFont(QDataStream& out, const FontDescription& font);
 FontDescription readFont(QDataStream& in);
 void writeStamp(QDataStream& out, const Stamp& stamp);
-Stamp readStamp(QDataStream& in);
+/// Reads a stamp of a file of format `version` (version 1 kept clipped texts to their boxes).
+Stamp readStamp(QDataStream& in, quint16 version);
 void writePage(QDataStream& out, const Page& page);
 /// Reads a page whose stamps are in `stamps`.
 Page readPage(QDataStream& in, std::shared_ptr<const StampTable> stamps);

@@ -44,13 +44,12 @@ public:
         m_in.setDevice(&m_device);
         archive::prepare(m_in);
         char magic[sizeof(archive::magic)] = {};
-        quint16 version = 0;
         if (m_in.readRawData(magic, sizeof(magic)) != sizeof(magic) ||
             std::memcmp(magic, archive::magic, sizeof(magic)) != 0)
             fail(u"it is not a page archive"_s);
-        m_in >> version;
-        if (version > archive::formatVersion)
-            fail(u"it was written by a newer version of the format (%1)"_s.arg(version));
+        m_in >> m_version;
+        if (m_version > archive::formatVersion)
+            fail(u"it was written by a newer version of the format (%1)"_s.arg(m_version));
     }
 
     RunInfo readAll(PageSink& sink) {
@@ -90,7 +89,7 @@ public:
                 stamps->imageId(readImage(in));
                 break;
             case archive::Record::Stamp: {
-                Stamp stamp = archive::readStamp(in);
+                Stamp stamp = archive::readStamp(in, m_version);
                 check(stamp, *stamps);
                 stamps->addStamp(std::move(stamp));
                 break;
@@ -164,7 +163,8 @@ private:
                 (item.kind == StampItem::Kind::Image && item.image >= stamps.imageCount()) ||
                 item.align > TextAlign::Centre || !isCoordinate(item.x) || !isCoordinate(item.y) ||
                 !isCoordinate(item.width) || !isCoordinate(item.height) || item.pen < 0 ||
-                !isCoordinate(item.pen))
+                !isCoordinate(item.pen) || !isCoordinate(item.roomLeft) ||
+                !isCoordinate(item.roomRight) || (item.clip && item.roomLeft > item.roomRight))
                 fail(u"a drawing in it is damaged"_s);
             slots += item.kind == StampItem::Kind::Slot ? 1 : 0;
         }
@@ -180,6 +180,7 @@ private:
     QIODevice& m_device;
     QDataStream m_in;
     std::int64_t m_imagePixels = 0;
+    quint16 m_version = 0;
 };
 
 /// Opens the file for reading, or throws ReportError with the system's reason.

@@ -169,11 +169,6 @@ void PdfPageContent::clip(const QRectF& mm) {
     m_out.append("W n\n");
 }
 
-void PdfPageContent::clipToWidth(const QRectF& box) {
-    // Room above and below for ascenders and descenders: only the width confines.
-    clip(QRectF(box.left(), box.top() - box.height(), box.width(), box.height() * 3));
-}
-
 void PdfPageContent::beginText() {
     if (m_inText)
         return;
@@ -215,10 +210,10 @@ void PdfPageContent::text(const PageItem& item) {
         shapedText(item, resolved, box);
         return;
     }
-    // A fixed box confines its text to its width; the rare overflow is clipped.
-    const bool clipped = item.clip && placed->width > box.width();
+    // A fixed box confines its text to its room; what still reaches beyond it is cut.
+    const bool clipped = reachesOutOfRoom(item, box, placed->width, resolved.unitsPerMm);
     if (clipped)
-        clipToWidth(item.box);
+        clip(roomClipRect(item));
     resolved.font->use(placed->glyphs, item.text);
     setFill(item.font->color);
     showGlyphs(*resolved.font, item.font->pointSize, placed->origin / resolved.unitsPerMm,
@@ -264,9 +259,9 @@ void PdfPageContent::shapedText(const PageItem& item, const Face& resolved, cons
         return;
     const double width = line.naturalTextWidth();
     const QPointF origin(alignedLeft(item.align, box, width), box.top());
-    const bool clipped = item.clip && width > box.width();
+    const bool clipped = reachesOutOfRoom(item, box, width, resolved.unitsPerMm);
     if (clipped)
-        clipToWidth(item.box);
+        clip(roomClipRect(item));
     setFill(item.font->color);
     const QList<uint> characters = item.text.toUcs4();
     for (const QGlyphRun& run : layout.glyphRuns()) {

@@ -74,8 +74,6 @@ private:
     void restore();
     /// Saves the state and confines drawing to a box; restore() ends it.
     void clip(const QRectF& mm);
-    /// The same for a text box's width.
-    void clipToWidth(const QRectF& box);
     void moveTo(QPointF point);
     void setFont(const PdfFont& font, double size);
     void setFill(const QColor& colour);
