@@ -22,9 +22,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QToolButton>
@@ -271,24 +268,8 @@ void TF_RMapeamentoDesossa2::B_VisualizaClick(QObject* sender) {
 }
 
 void TF_RMapeamentoDesossa2::printTemplate(ReportInstance& output, const RunInfo& info) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(output.settings().documentName);
-    const QString defaultFile = resolveDocumentsPath(output.settings().defaultFileName);
-    // Without a printer the dialog can only print to a file: it then offers the default name.
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        printer.setOutputFileName(defaultFile);
-    const bool accepted = m_printSetup ? m_printSetup(printer) : showPrintDialog(printer);
-    if (!accepted)
-        return;
-    printReportWithCancel(output, printer, info, this);
-}
-
-bool TF_RMapeamentoDesossa2::showPrintDialog(QPrinter& printer) {
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    return dialog.exec() == QDialog::Accepted;
+    ReportPageSource source(output, info);
+    runPrintJob(source, {m_printSetup}, this);
 }
 
 } // namespace korva

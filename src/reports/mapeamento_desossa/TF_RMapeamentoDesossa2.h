@@ -4,6 +4,7 @@
 #include "ChamberDisplay.h"
 #include "ReportChoices.h"
 #include "forms/TCF_Print_Form7.h"
+#include "platform/reporting/devices/print/ReportPrintJob.h"
 
 #include <functional>
 #include <memory>
@@ -66,7 +67,6 @@ public:
 
     /// Sets up the printer for a print request; false cancels it (nothing printed). The
     /// default shows the print dialog (printer, page range, copies, print to file).
-    using PrintSetup = std::function<bool(QPrinter& printer)>;
     void setPrintSetup(PrintSetup setup);
 
 protected:
@@ -82,7 +82,6 @@ private:
     void RBEntradaClick();
     /// Sends the template to the printer the print setup chose (or to a PDF or archive file).
     void printTemplate(ReportInstance& output, const RunInfo& info);
-    bool showPrintDialog(QPrinter& printer);
 
     std::unique_ptr<MapeamentoDesossaData> m_data;
     std::unique_ptr<MapeamentoDesossaReport> m_report;

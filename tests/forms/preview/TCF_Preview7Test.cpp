@@ -285,7 +285,7 @@ TEST_F(ShownPreviewTest, CtrlPPrintsAndEscClosesWhereverTheFocusIs) {
     QFile printed(file);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.read(5) == "%PDF-");
-    EXPECT_EQ(pieces.generations(), 1) << "the pages shown are printed";
+    EXPECT_EQ(pieces.generations(), 2) << "the print runs the report again";
 
     press(Qt::Key_Z, Qt::ControlModifier);
     press(Qt::Key_Escape);

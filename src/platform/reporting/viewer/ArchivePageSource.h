@@ -1,7 +1,7 @@
 // The pages of a report archived earlier in a page archive file.
 #pragma once
 
-#include "PageSource.h"
+#include "platform/reporting/page/PageSource.h"
 
 #include <QString>
 

@@ -2,13 +2,10 @@
 
 #include "PageImage.h"
 #include "PageStore.h"
-#include "PrintPages.h"
 #include "SlicedGenerator.h"
 #include "platform/reporting/template/ReportError.h"
 
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -28,24 +25,12 @@ int pixels(double value) {
     return static_cast<int>(std::lround(value));
 }
 
-bool showPrintDialog(QWidget* parent, QPrinter& printer, int pageCount) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    // While pages are still being made the last page number is not known yet.
-    dialog.setMinMax(1, pageCount > 0 ? pageCount : 999999);
-    return dialog.exec() == QDialog::Accepted;
-}
-
 } // namespace
 
 PageViewer::PageViewer(QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_store(std::make_unique<PageStore>())
-    , m_generator(new SlicedGenerator(this))
-    , m_printSetup([this](QPrinter& printer, int pageCount) {
-        return showPrintDialog(this, printer, pageCount);
-    }) {
+    , m_generator(new SlicedGenerator(this)) {
     // Always on, so that fitting the page width never makes the bar come and go.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::NoFocus);
@@ -345,22 +330,10 @@ void PageViewer::scrollContentsBy(int, int) {
 }
 
 void PageViewer::print() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_source ? m_source->runInfo().documentName : QString());
-    if (!m_printSetup(printer, isGenerating() ? 0 : pageCount()))
+    if (!m_source)
         return;
     completeGeneration();
-    int first = 1;
-    int last = pageCount();
-    if (printer.printRange() == QPrinter::PageRange) {
-        first = std::max(first, printer.fromPage());
-        last = std::min(last, printer.toPage());
-    } else if (printer.printRange() == QPrinter::CurrentPage) {
-        first = last = absolutePageNumber();
-    }
-    if (first < 1 || first > last)
-        return;
-    printPages(*m_store, printer, first, last, m_source ? m_source->runInfo() : RunInfo{});
+    runPrintJob(*m_source, {m_printSetup, pageCount(), absolutePageNumber()}, this);
 }
 
 std::size_t PageViewer::memoryUsage() const {

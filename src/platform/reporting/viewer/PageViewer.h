@@ -1,7 +1,8 @@
 // The screen device of the report engine: one page at a time, with zoom, scrolling and paging.
 #pragma once
 
-#include "PageSource.h"
+#include "platform/reporting/devices/print/ReportPrintJob.h"
+#include "platform/reporting/page/PageSource.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -95,12 +96,11 @@ public:
 
     QString status() const { return m_status; }
 
-    /// Asks where and what to print (pageCount is 0 while pages are still being made); false
-    /// cancels. The default shows the print dialog with the page range choice.
-    using PrintSetup = std::function<bool(QPrinter& printer, int pageCount)>;
+    /// Asks where and what to print; false cancels. Empty, the default, shows the print dialog.
     void setPrintSetup(PrintSetup setup) { m_printSetup = std::move(setup); }
-    /// Prints the report shown: the print setup first (cancel prints nothing), then the pages
-    /// chosen, all of them made first. Errors are thrown.
+    /// Prints the report shown through the print job: the pages still to make are made first (the
+    /// report is not run twice at once), then the print setup, then the report runs again for
+    /// the printer, so the print has its own data and time. Errors are thrown.
     void print();
 
     /// Bytes the viewer holds: decoded pages, page file index and the image of the page shown.

@@ -33,4 +33,8 @@ RunInfo ReportPageSource::runInfo() const {
     return info;
 }
 
+QString ReportPageSource::defaultFileName() const {
+    return m_report.settings().defaultFileName;
+}
+
 } // namespace korva

@@ -1,7 +1,7 @@
 // The pages of a live report, generated one step at a time.
 #pragma once
 
-#include "PageSource.h"
+#include "platform/reporting/page/PageSource.h"
 
 #include <memory>
 
@@ -22,6 +22,8 @@ public:
     bool step() override;
     /// The given details, with the report's document and template names where they are empty.
     RunInfo runInfo() const override;
+    /// The template's default file name.
+    QString defaultFileName() const override;
 
 private:
     ReportInstance& m_report;

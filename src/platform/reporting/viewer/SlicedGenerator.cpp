@@ -1,7 +1,7 @@
 #include "SlicedGenerator.h"
 
-#include "PageSource.h"
 #include "PageStore.h"
+#include "platform/reporting/page/PageSource.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>

@@ -189,7 +189,7 @@ TEST_F(PageViewerTest, PrintsThePagesChosenAndNothingWhenCancelled) {
     viewer.print();
 
     EXPECT_FALSE(viewer.isGenerating()) << "printing makes every page first";
-    EXPECT_EQ(pieces.generations(), 1);
+    EXPECT_EQ(pieces.generations(), 2) << "the print runs the report again";
     QProcess process;
     process.start(u"pdftotext"_s, {file, u"-"_s});
     process.waitForFinished(30000);

@@ -24,6 +24,7 @@
 #include "reports/mapeamento_desossa/MapeamentoDesossaData.h"
 #include "session/TGlobal_Library.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -95,7 +96,7 @@ protected:
     }
     /// Print requests write to this file instead of asking the print dialog.
     void printTo(const QString& fileName) {
-        m_form->setPrintSetup([fileName](QPrinter& printer) {
+        m_form->setPrintSetup([fileName](QPrinter& printer, int) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(fileName);
             return true;
@@ -436,7 +437,7 @@ TEST_F(ReportFormTest, PreviewAndPrintOfTheSameChoicesGiveTheSamePages) {
 
     // A cancelled print dialog prints nothing.
     const QString cancelled = m_folder.filePath(u"cancelled.pdf"_s);
-    m_form->setPrintSetup([&](QPrinter& printer) {
+    m_form->setPrintSetup([&](QPrinter& printer, int) {
         printer.setOutputFileName(cancelled);
         return false;
     });
@@ -450,7 +451,7 @@ TEST_F(ReportFormTest, PrintPageRangeSendsOnlyThosePages) {
     chooseDeboningPeriod(serverClock.addDays(-3), serverClock);
     QStringList previewed = previewPages(m_form->B_Visualiza());
     ASSERT_GE(previewed.size(), 2);
-    m_form->setPrintSetup([archive](QPrinter& printer) {
+    m_form->setPrintSetup([archive](QPrinter& printer, int) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(archive);
         printer.setPrintRange(QPrinter::PageRange);
@@ -463,9 +464,47 @@ TEST_F(ReportFormTest, PrintPageRangeSendsOnlyThosePages) {
     EXPECT_EQ(dumpPage(printed.pages[0]), previewed[1]);
 }
 
+TEST_F(ReportFormTest, PrintingFromThePreviewRunsTheReportAgainWithItsOwnLegendAndTime) {
+    Connection& connection = Global_Library->DBXConnection;
+    execute(connection, u"UPDATE KORVA_PEC.PARAMETROS SET DATA_EMISSAO_RELATORIO = 1"_s);
+    const QString archive = m_folder.filePath(u"from-preview.raf"_s);
+    QStringList previewed;
+    const auto watch = whenModal<TCF_Preview7>([&](TCF_Preview7& preview) {
+        PageViewer& viewer = *preview.ppViewer1();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return viewer.pageCount() > 0 && !viewer.isGenerating(); }, 60000));
+        for (int i = 0; i < viewer.pages().count(); ++i)
+            previewed << dumpPage(*viewer.pages().page(i));
+        // Between the preview and the print the clock moves on and every weighing changes.
+        setClockOverride(encodeDateTime(2024, 3, 9, 9, 45));
+        execute(connection, u"UPDATE KORVA_PEC.PESAGEM_DESOSSA SET PESO = PESO + 1000"_s);
+        viewer.setPrintSetup([archive](QPrinter& printer, int) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(archive);
+            return true;
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        preview.close();
+    });
+    QTest::mouseClick(m_form->B_Visualiza(), Qt::LeftButton);
+
+    ASSERT_FALSE(previewed.isEmpty());
+    EXPECT_TRUE(previewed[0].contains(u"\"09/03/2024 08:30:00\""_s)) << "emission on screen";
+    const ArchivedReport printed = PageArchiveReader::read(archive);
+    ASSERT_EQ(printed.pages.size(), static_cast<std::size_t>(previewed.size()));
+    const QString firstPrinted = dumpPage(printed.pages.front());
+    EXPECT_TRUE(firstPrinted.contains(u"\"09/03/2024 09:45:00\""_s)) << "the print's own time";
+    EXPECT_EQ(QString(firstPrinted).replace(u"09:45:00"_s, u"08:30:00"_s), previewed[0])
+        << "the rows fetched for the preview print again";
+    EXPECT_TRUE(previewed.back().contains(u"\"Legenda\""_s));
+    EXPECT_NE(dumpPage(printed.pages.back()).replace(u"09:45:00"_s, u"08:30:00"_s),
+              previewed.back())
+        << "the legend is queried again for the print";
+}
+
 TEST_F(ReportFormTest, ImprimeWhileAPreviewRunsIsIgnored) {
     int printRequests = 0;
-    m_form->setPrintSetup([&printRequests](QPrinter&) {
+    m_form->setPrintSetup([&printRequests](QPrinter&, int) {
         ++printRequests;
         return false;
     });

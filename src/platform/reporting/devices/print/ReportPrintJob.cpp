@@ -1,18 +1,21 @@
-// Sending a report to the printer the print dialog chose, with a cancel dialog.
+// The one print job of every window: the print dialog, then the report generated anew onto the
+// printer, a PDF file or a page archive, with a cancel dialog.
 #include "ReportPrintJob.h"
 
 #include "PrinterDevice.h"
 #include "platform/reporting/devices/PdfDevice.h"
 #include "platform/reporting/devices/archive/PageArchiveWriter.h"
-#include "platform/reporting/engine/ReportGenerator.h"
-#include "platform/reporting/engine/ReportInstance.h"
+#include "platform/reporting/page/PageSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -80,22 +83,31 @@ PrintTarget printTargetFor(const QPrinter& printer, const QString& defaultFileNa
     return {archive ? PrintTarget::Kind::Archive : PrintTarget::Kind::Pdf, fileName};
 }
 
-int printReportWithCancel(ReportInstance& report, QPrinter& printer, const RunInfo& info,
-                          QWidget* parent) {
-    RunInfo run = info;
-    if (run.documentName.isEmpty())
-        run.documentName = report.settings().documentName;
-    if (run.reportName.isEmpty())
-        run.reportName = report.name();
-    const PrintTarget target =
-        printTargetFor(printer, resolveDocumentsPath(report.settings().defaultFileName));
-    const std::unique_ptr<OutputDevice> device = deviceFor(target, printer);
+int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent) {
+    const RunInfo run = source.runInfo();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(run.documentName);
+    const QString defaultFile = resolveDocumentsPath(
+        source.defaultFileName().isEmpty() ? u"($MyDocuments)\\%1.pdf"_s.arg(run.documentName)
+                                           : source.defaultFileName());
+    // Without a printer the dialog can only print to a file: it then offers the default name.
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        printer.setOutputFileName(defaultFile);
+    const bool accepted =
+        request.setup ? request.setup(printer, request.pageCount)
+                      : showPrintDialog(printer, request.pageCount, request.currentPage, parent);
+    if (!accepted)
+        return 0;
 
+    const PrintTarget target = printTargetFor(printer, defaultFile);
+    const std::unique_ptr<OutputDevice> device = deviceFor(target, printer);
     int first = 1;
     int last = std::numeric_limits<int>::max();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = printer.fromPage();
         last = std::max(first, printer.toPage());
+    } else if (printer.printRange() == QPrinter::CurrentPage && request.currentPage > 0) {
+        first = last = request.currentPage;
     }
 
     QProgressDialog cancel(u"Imprimindo..."_s, u"Cancelar"_s, 0, 0, parent);
@@ -106,9 +118,9 @@ int printReportWithCancel(ReportInstance& report, QPrinter& printer, const RunIn
 
     device->begin(run);
     PageRangeSink pages(*device, first, last);
-    ReportGenerator generator(report, pages);
+    source.start(pages);
     // Stops after the last page of the range: the pages after it are not needed.
-    while (!pages.pastRange() && generator.step()) {
+    while (!pages.pastRange() && source.step()) {
         cancel.setLabelText(u"Imprimindo página %1..."_s.arg(pages.made() + 1));
         QCoreApplication::processEvents();
         if (cancel.wasCanceled()) {
@@ -120,6 +132,17 @@ int printReportWithCancel(ReportInstance& report, QPrinter& printer, const RunIn
     }
     device->finish();
     return pages.sent();
+}
+
+bool showPrintDialog(QPrinter& printer, int pageCount, int currentPage, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage > 0);
+    // While pages are still being made the last page number is not known yet.
+    dialog.setMinMax(1, pageCount > 0 ? pageCount : 999999);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace korva

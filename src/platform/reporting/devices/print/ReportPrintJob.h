@@ -1,20 +1,21 @@
-// Sending a report to the printer the print dialog chose, with a cancel dialog.
+// The one print job of every window: the print dialog, then the report generated anew onto the
+// printer, a PDF file or a page archive, with a cancel dialog.
 #pragma once
 
-#include "platform/reporting/page/RunInfo.h"
-
 #include <QString>
+
+#include <functional>
 
 class QPrinter;
 class QWidget;
 
 namespace korva {
 
-class ReportInstance;
+class PageSource;
 
 /// Where a print request writes to, from the printer as the print dialog left it: the printer
 /// itself, or, when printing to a file, a PDF file or (a name ending in ".raf") a page archive.
-/// A file output without a name goes to the template's default file name.
+/// A file output without a name goes to the default file name.
 struct PrintTarget {
     enum class Kind { Printer, Pdf, Archive };
     Kind kind = Kind::Printer;
@@ -26,11 +27,30 @@ PrintTarget printTargetFor(const QPrinter& printer, const QString& defaultFileNa
 /// backslashes as folder separators ("($MyDocuments)\Report.pdf").
 QString resolveDocumentsPath(const QString& templateFileName);
 
-/// Generates the report and sends the pages of the printer's page range (all when none is
-/// chosen) to the target, while a cancel dialog stands over parent. Cancel stops the output:
-/// the print job is aborted, and no file is left behind. Returns the pages sent. Errors of the
-/// report, its data and the output propagate.
-int printReportWithCancel(ReportInstance& report, QPrinter& printer, const RunInfo& info,
-                          QWidget* parent);
+/// Sets up the printer for a print request (printer or file, page range, copies); false
+/// cancels it. pageCount is the report's page count where known, 0 otherwise.
+using PrintSetup = std::function<bool(QPrinter& printer, int pageCount)>;
+
+/// The print dialog over parent: printer, page range (and the current page where currentPage
+/// is not 0), copies and print to file.
+bool showPrintDialog(QPrinter& printer, int pageCount, int currentPage, QWidget* parent);
+
+/// What a window knows when it asks for a print.
+struct PrintRequest {
+    /// The print setup; empty shows the print dialog.
+    PrintSetup setup;
+    /// Pages the window holds already (0 when it holds none), for the dialog's range.
+    int pageCount = 0;
+    /// The page the window shows (0 for none): the dialog then offers "current page".
+    int currentPage = 0;
+};
+
+/// One print: sets up a printer named after the run (offering the source's default file where
+/// no printer is installed), then generates the pages anew from source, so that every print
+/// runs the report again, and sends those of the chosen range to the printer, PDF file or page
+/// archive while a cancel dialog stands over parent. Cancel stops the output: the print job is
+/// withdrawn and no file is left behind. Returns the pages sent (0 when cancelled). Errors of
+/// the report, its data and the output propagate.
+int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent);
 
 } // namespace korva

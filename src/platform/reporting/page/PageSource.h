@@ -1,13 +1,17 @@
-// Where the pages a viewer shows come from: a report generated step by step, or an archive.
+// Where pages come from, for the viewer and the print job: a report generated step by step, or
+// an archive.
 #pragma once
 
-#include "platform/reporting/page/PageSink.h"
-#include "platform/reporting/page/RunInfo.h"
+#include "PageSink.h"
+#include "RunInfo.h"
+
+#include <QString>
 
 namespace korva {
 
 /// Produces the pages of one report into a sink in small steps, so that a viewer can show the
-/// first pages while the rest are still being made, between the events of its window.
+/// first pages while the rest are still being made, between the events of its window. Each
+/// start produces them anew: a report runs again from its before-print event.
 class PageSource {
 public:
     virtual ~PageSource() = default;
@@ -18,6 +22,9 @@ public:
     virtual bool step() = 0;
     /// The run's details (the print job takes its name from them).
     virtual RunInfo runInfo() const = 0;
+    /// Where a print to a file goes when the print dialog names no file, as the template
+    /// writes it ("($MyDocuments)\Report.pdf"); empty for none.
+    virtual QString defaultFileName() const { return {}; }
 };
 
 } // namespace korva
