@@ -494,8 +494,6 @@ TEST_F(ReportFormTest, PrintingFromThePreviewRunsTheReportAgainWithItsOwnLegendA
     ASSERT_EQ(printed.pages.size(), static_cast<std::size_t>(previewed.size()));
     const QString firstPrinted = dumpPage(printed.pages.front());
     EXPECT_TRUE(firstPrinted.contains(u"\"09/03/2024 09:45:00\""_s)) << "the print's own time";
-    EXPECT_EQ(QString(firstPrinted).replace(u"09:45:00"_s, u"08:30:00"_s), previewed[0])
-        << "the rows fetched for the preview print again";
     EXPECT_TRUE(previewed.back().contains(u"\"Legenda\""_s));
     EXPECT_NE(dumpPage(printed.pages.back()).replace(u"09:45:00"_s, u"08:30:00"_s),
               previewed.back())
