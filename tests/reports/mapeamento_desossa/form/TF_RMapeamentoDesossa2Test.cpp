@@ -15,6 +15,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/reporting/devices/archive/PageArchiveReader.h"
+#include "platform/reporting/devices/print/PrintDefaults.h"
 #include "platform/reporting/page/PageDump.h"
 #include "platform/reporting/viewer/PageStore.h"
 #include "platform/reporting/viewer/PageViewer.h"
@@ -27,16 +28,21 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +74,8 @@ protected:
                                                    serverClock.toString(u"yyyy-MM-dd HH:mm:ss"_s)));
         // The emission date in the footers comes from the local clock.
         setClockOverride(encodeDateTime(2024, 3, 9, 8, 30));
+        // Each test is a new run of the host: no print choices kept from another.
+        forgetPrintChoices();
         openReportForm(false);
         m_form = F_RMapeamentoDesossa2.data();
         ASSERT_NE(m_form, nullptr);
@@ -462,6 +470,87 @@ TEST_F(ReportFormTest, PrintPageRangeSendsOnlyThosePages) {
     const ArchivedReport printed = PageArchiveReader::read(archive);
     ASSERT_EQ(printed.pages.size(), 1u);
     EXPECT_EQ(dumpPage(printed.pages[0]), previewed[1]);
+
+    // A range past the last page prints nothing and says how many pages there are.
+    const QString beyond = m_folder.filePath(u"beyond.pdf"_s);
+    const int pages = int(previewed.size());
+    m_form->setPrintSetup([&](QPrinter& printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(beyond);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(pages + 1, pages + 3);
+        return true;
+    });
+    MessageCapture messages;
+    QTest::mouseClick(m_form->B_Imprime(), Qt::LeftButton);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text,
+              u"O relatório tem %1 páginas; não há página %2 para imprimir. Nada foi impresso."_s
+                  .arg(pages)
+                  .arg(pages + 1));
+    EXPECT_FALSE(QFile::exists(beyond));
+    EXPECT_FALSE(m_form->BotaoClicado());
+}
+
+TEST_F(ReportFormTest, PrintingOffersAFolderThatExistsThenTheLastChoicesOfTheRun) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the dialog offers it before any file";
+    // A fresh account: a home folder without a documents folder.
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : void(qputenv("XDG_CONFIG_HOME", config));
+    });
+    qputenv("HOME", m_folder.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    QString offered;
+    m_form->setPrintSetup([&offered](QPrinter& printer, int) {
+        offered = printer.outputFileName();
+        return false;
+    });
+    QTest::mouseClick(m_form->B_Imprime(), Qt::LeftButton);
+    EXPECT_EQ(offered, m_folder.filePath(u"Report.pdf"_s));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(u"Documents"_s));
+    QTest::mouseClick(m_form->B_Imprime(), Qt::LeftButton);
+    EXPECT_EQ(offered, m_folder.filePath(u"Documents/Report.pdf"_s));
+
+    // In the print dialog: another file and two copies.
+    m_form->setPrintSetup({});
+    const QString chosen = m_folder.filePath(u"mapa-escolhido.pdf"_s);
+    {
+        const auto watch = whenModal<QPrintDialog>([&](QPrintDialog& dialog) {
+            auto* file = dialog.findChild<QLineEdit*>(u"filename"_s);
+            auto* copies = dialog.findChild<QSpinBox*>(u"copies"_s);
+            if (!file || !copies) {
+                ADD_FAILURE() << "the dialog's file field or copies box is missing";
+                dialog.reject();
+                return;
+            }
+            file->selectAll();
+            QTest::keyClicks(file, chosen);
+            copies->selectAll();
+            QTest::keyClicks(copies, u"2"_s);
+            dialog.accept();
+        });
+        QTest::mouseClick(m_form->B_Imprime(), Qt::LeftButton);
+    }
+    EXPECT_TRUE(QFile::exists(chosen));
+    // The next print request of the run starts from them.
+    QString fileShown;
+    int copiesShown = 0;
+    {
+        const auto watch = whenModal<QPrintDialog>([&](QPrintDialog& dialog) {
+            if (auto* file = dialog.findChild<QLineEdit*>(u"filename"_s))
+                fileShown = file->text();
+            if (auto* copies = dialog.findChild<QSpinBox*>(u"copies"_s))
+                copiesShown = copies->value();
+            dialog.reject();
+        });
+        QTest::mouseClick(m_form->B_Imprime(), Qt::LeftButton);
+    }
+    EXPECT_EQ(fileShown, chosen);
+    EXPECT_EQ(copiesShown, 2);
 }
 
 TEST_F(ReportFormTest, PrintingFromThePreviewRunsTheReportAgainWithItsOwnLegendAndTime) {

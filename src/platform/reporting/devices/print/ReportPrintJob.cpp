@@ -2,10 +2,12 @@
 // printer, a PDF file or a page archive, with a cancel dialog.
 #include "ReportPrintJob.h"
 
+#include "PrintDefaults.h"
 #include "PrinterDevice.h"
 #include "platform/reporting/devices/PdfDevice.h"
 #include "platform/reporting/devices/archive/PageArchiveWriter.h"
 #include "platform/reporting/page/PageSource.h"
+#include "platform/reporting/template/ReportError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <limits>
@@ -25,17 +26,21 @@ namespace korva {
 
 namespace {
 
-/// Passes on the pages first..last (from 1) of what the generator makes.
+/// Passes on the pages first..last (from 1) of what the generator makes. The target begins with
+/// the first page it gets: a range past the end starts no print job and writes no file.
 class PageRangeSink : public PageSink {
 public:
-    PageRangeSink(PageSink& target, int first, int last)
+    PageRangeSink(OutputDevice& target, const RunInfo& run, int first, int last)
         : m_target(target)
+        , m_run(run)
         , m_first(first)
         , m_last(last) {}
 
     void addPage(Page page) override {
         ++m_made;
         if (m_made >= m_first && m_made <= m_last) {
+            if (m_sent == 0)
+                m_target.begin(m_run);
             m_target.addPage(std::move(page));
             ++m_sent;
         }
@@ -45,7 +50,8 @@ public:
     bool pastRange() const { return m_made >= m_last; }
 
 private:
-    PageSink& m_target;
+    OutputDevice& m_target;
+    const RunInfo& m_run;
     int m_first;
     int m_last;
     int m_made = 0;
@@ -68,8 +74,7 @@ std::unique_ptr<OutputDevice> deviceFor(const PrintTarget& target, QPrinter& pri
 
 QString resolveDocumentsPath(const QString& templateFileName) {
     QString path = templateFileName;
-    path.replace(u"($MyDocuments)"_s,
-                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    path.replace(u"($MyDocuments)"_s, defaultOutputFolder());
     path.replace(u'\\', u'/');
     return QDir::cleanPath(path);
 }
@@ -93,17 +98,21 @@ int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent
     // Without a printer the dialog can only print to a file: it then offers the default name.
     if (QPrinterInfo::availablePrinterNames().isEmpty())
         printer.setOutputFileName(defaultFile);
+    // The printer, file and options chosen last in this run of the host come back.
+    restorePrintChoices(printer);
     const bool accepted =
         request.setup ? request.setup(printer, request.pageCount)
                       : showPrintDialog(printer, request.pageCount, request.currentPage, parent);
     if (!accepted)
         return 0;
+    rememberPrintChoices(printer);
 
     const PrintTarget target = printTargetFor(printer, defaultFile);
     const std::unique_ptr<OutputDevice> device = deviceFor(target, printer);
     int first = 1;
     int last = std::numeric_limits<int>::max();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    const bool rangeChosen = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
+    if (rangeChosen) {
         first = printer.fromPage();
         last = std::max(first, printer.toPage());
     } else if (printer.printRange() == QPrinter::CurrentPage && request.currentPage > 0) {
@@ -116,8 +125,7 @@ int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent
     cancel.setWindowModality(Qt::WindowModal);
     cancel.setMinimumDuration(0);
 
-    device->begin(run);
-    PageRangeSink pages(*device, first, last);
+    PageRangeSink pages(*device, run, first, last);
     source.start(pages);
     // Stops after the last page of the range: the pages after it are not needed.
     while (!pages.pastRange() && source.step()) {
@@ -129,6 +137,12 @@ int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent
                 printer.abort();
             return 0;
         }
+    }
+    if (pages.sent() == 0) {
+        if (rangeChosen)
+            throw ReportError(pageRangeBeyondReport(pages.made(), first));
+        // A report without pages still gives its (empty) output.
+        device->begin(run);
     }
     device->finish();
     return pages.sent();

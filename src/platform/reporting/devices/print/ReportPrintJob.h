@@ -23,8 +23,9 @@ struct PrintTarget {
 };
 PrintTarget printTargetFor(const QPrinter& printer, const QString& defaultFileName);
 
-/// A template's file name with "($MyDocuments)" standing for the user's documents folder and
-/// backslashes as folder separators ("($MyDocuments)\Report.pdf").
+/// A template's file name with "($MyDocuments)" standing for the default output folder (the
+/// user's documents folder, or the home folder when there is none) and backslashes as folder
+/// separators ("($MyDocuments)\Report.pdf").
 QString resolveDocumentsPath(const QString& templateFileName);
 
 /// Sets up the printer for a print request (printer or file, page range, copies); false
@@ -46,11 +47,13 @@ struct PrintRequest {
 };
 
 /// One print: sets up a printer named after the run (offering the source's default file where
-/// no printer is installed), then generates the pages anew from source, so that every print
-/// runs the report again, and sends those of the chosen range to the printer, PDF file or page
-/// archive while a cancel dialog stands over parent. Cancel stops the output: the print job is
-/// withdrawn and no file is left behind. Returns the pages sent (0 when cancelled). Errors of
-/// the report, its data and the output propagate.
+/// no printer is installed, then the choices of the last print of this run), then generates the
+/// pages anew from source, so that every print runs the report again, and sends those of the
+/// chosen range to the printer, PDF file or page archive while a cancel dialog stands over
+/// parent. Cancel stops the output: the print job is withdrawn and no file is left behind.
+/// Returns the pages sent (0 when cancelled). A range that starts after the last page prints
+/// nothing and throws a ReportError saying how many pages the report has. Errors of the report,
+/// its data and the output propagate.
 int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent);
 
 } // namespace korva
