@@ -288,17 +288,18 @@ TEST_F(ShownPreviewTest, CtrlPPrintsAndEscClosesWhereverTheFocusIs) {
     EXPECT_EQ(pieces.generations(), 2) << "the print runs the report again";
 
     // A range past the last page prints nothing and says how many pages there are.
-    const int pages = viewer().pageCount();
+    const int pageCount = viewer().pageCount();
     const QString beyond = dir.filePath(u"beyond.pdf"_s);
     viewer().setPrintSetup([&](QPrinter& printer, int) {
         printer.setOutputFileName(beyond);
         printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(pages + 1, pages + 1);
+        printer.setFromTo(pageCount + 1, pageCount + 1);
         return true;
     });
     press(Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(capture.messages().size(), 1u);
-    EXPECT_TRUE(capture.messages()[0].text.startsWith(u"O relatório tem %1 página"_s.arg(pages)));
+    EXPECT_TRUE(
+        capture.messages()[0].text.startsWith(u"O relatório tem %1 página"_s.arg(pageCount)));
     EXPECT_FALSE(QFile::exists(beyond));
     capture.clear();
 

@@ -500,7 +500,10 @@ TEST_F(ReportFormTest, PrintingOffersAFolderThatExistsThenTheLastChoicesOfTheRun
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
     const auto restore = qScopeGuard([&] {
         qputenv("HOME", home);
-        config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : void(qputenv("XDG_CONFIG_HOME", config));
+        if (config.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", config);
     });
     qputenv("HOME", m_folder.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
