@@ -21,13 +21,14 @@ struct Options {
         u"password-file"_s, u"File whose first line is the database password."_s, u"file"_s};
     QCommandLineOption library{u"library"_s, u"The report module to load."_s, u"path"_s};
     QCommandLineOption help{{u"h"_s, u"help"_s}, u"Shows this help."_s};
+    QCommandLineOption version{u"version"_s, u"Shows the version."_s};
 };
 
 void addTo(QCommandLineParser& parser, const Options& options) {
     parser.setApplicationDescription(
         u"Plays the plant system: loads the report module and opens its report."_s);
     parser.addOptions({options.database, options.user, options.company, options.passwordFile,
-                       options.library, options.help});
+                       options.library, options.help, options.version});
 }
 
 QString passwordFromFile(const QString& fileName) {

@@ -74,7 +74,9 @@ QString ModuleLibrary::lastError() const {
 QStringList moduleCandidates(const QString& givenPath, const QString& programFolder) {
     if (!givenPath.isEmpty())
         return {givenPath};
-    return {QDir(programFolder).filePath(u"libmapeamento_desossa.so"_s),
+    const QDir folder(programFolder);
+    return {folder.filePath(u"libmapeamento_desossa.so"_s),
+            QDir::cleanPath(folder.filePath(QString::fromUtf8(KORVA_INSTALLED_MODULE))),
             QString::fromUtf8(KORVA_MODULE_PATH)};
 }
 

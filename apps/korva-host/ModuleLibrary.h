@@ -39,7 +39,8 @@ private:
     const char* (*m_GetLastErrorText)() = nullptr;
 };
 
-/// Where to look for the module: the given path, beside the program, then the build tree.
+/// Where to look for the module: the given path, beside the program, where the packages
+/// install it (relative to the program), then the build tree.
 QStringList moduleCandidates(const QString& givenPath, const QString& programFolder);
 
 } // namespace korva::host

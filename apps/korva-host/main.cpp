@@ -2,24 +2,47 @@
 #include "HostSettings.h"
 #include "HostWindow.h"
 #include "ModuleLibrary.h"
+#include "platform/core/ProductVersion.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+bool hasArgument(int argc, char* argv[], std::initializer_list<std::string_view> names) {
+    return std::any_of(argv + 1, argv + argc, [&names](const char* argument) {
+        return std::find(names.begin(), names.end(), argument) != names.end();
+    });
+}
+
+/// --help and --version answer without a window, so they work where there is no display
+/// (and help2man can read them at build time).
+int answerWithoutWindow(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(u"korva-host"_s);
+    const QString text = hasArgument(argc, argv, {"--version"})
+                             ? korva::programVersionText(u"korva-host"_s)
+                             : korva::host::hostUsage();
+    std::fputs(qPrintable(text), stdout);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (hasArgument(argc, argv, {"--help", "-h", "--version"}))
+        return answerWithoutWindow(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"korva-host"_s);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s)) {
-        std::fputs(qPrintable(korva::host::hostUsage()), stdout);
-        return 0;
-    }
     korva::host::HostSettings settings;
     std::unique_ptr<korva::host::ModuleLibrary> module;
     try {

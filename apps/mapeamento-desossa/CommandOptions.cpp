@@ -60,6 +60,7 @@ constexpr Option kOptions[] = {
      "Open a page archive (.raf) written earlier in the preview window, to read or print it "
      "again; needs no database and excludes every other option."},
     {"help", nullptr, "Show this help."},
+    {"version", nullptr, "Show the version and the Qt version the program runs on."},
 };
 
 void addOptions(QCommandLineParser& parser) {
@@ -172,7 +173,8 @@ CommandOptions parseCommandLine(const QStringList& arguments) {
 
     CommandOptions options;
     options.help = parser.isSet(u"help"_s);
-    if (options.help)
+    options.version = parser.isSet(u"version"_s);
+    if (options.help || options.version)
         return options;
     if (parser.isSet(u"view"_s)) {
         options.view = parser.value(u"view"_s);

@@ -21,6 +21,7 @@ public:
 /// The options of one invocation. Unset choices take the report form's defaults.
 struct CommandOptions {
     bool help = false;
+    bool version = false;
     /// A page archive to show in the preview window; nothing else is then set.
     QString view;
     QString database;

@@ -5,6 +5,7 @@
 #include "RenderCommand.h"
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Errors.h"
+#include "platform/core/ProductVersion.h"
 #include "platform/reporting/devices/archive/PageArchiveReader.h"
 #include "platform/reporting/template/ReportError.h"
 
@@ -74,6 +75,10 @@ int main(int argc, char* argv[]) {
     }
     if (options.help) {
         QTextStream(stdout) << korva::commandHelp();
+        return 0;
+    }
+    if (options.version) {
+        QTextStream(stdout) << korva::programVersionText(u"mapeamento-desossa"_s);
         return 0;
     }
     if (!options.view.isEmpty())

@@ -7,6 +7,7 @@
 #include "plantdb/sqlite/SqliteInspection.h"
 #include "plantdb/sqlite/SqliteSeeder.h"
 #include "plantdb/tool/DatabaseUri.h"
+#include "platform/core/ProductVersion.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -20,9 +21,30 @@ namespace {
 
 constexpr qint64 maxScale = 50'000'000; // keeps every key within NUMBER(8,0)
 
-const QString usage = u"usage: plantdb seed --database URI [--scale N] [--seed S]"
+const QString usage = u"Usage: plantdb seed --database URI [--scale N] [--seed S]"
                       u" [--end-date YYYY-MM-DD] [--role-password-file FILE]\n"
                       u"       plantdb summary --database URI\n"_s;
+
+const QString help =
+    u"Seeds and summarises the plant database stand-in of the deboning mapping report, on "
+    "SQLite or PostgreSQL.\n"
+    "\n"
+    "Commands:\n"
+    "  seed     create the schema and the plant functions, then fill the database with a "
+    "generated plant\n"
+    "  summary  count the rows of each table\n"
+    "  help     show this help\n"
+    "\n"
+    "Options:\n"
+    "  --database URI             sqlite:PATH or postgresql://... (required)\n"
+    "  --scale N                  the number of weighings to generate (default 20000)\n"
+    "  --seed S                   the generator's seed; the same seed gives the same plant "
+    "(default 1)\n"
+    "  --end-date YYYY-MM-DD      the last slaughter day of the generated data (default today)\n"
+    "  --role-password-file FILE  the role password to store, hashed (default: the "
+    "deployment's setting, KORVA_ROLE_PASSWORD or KORVA_ROLE_PASSWORD_FILE)\n"
+    "  -h, --help                 show this help\n"
+    "  --version                  show the version\n"_s;
 
 /// A command line that cannot be run as given.
 class UsageError : public PlantDbError {
@@ -36,6 +58,8 @@ struct Options {
     QCommandLineOption seed{u"seed"_s, {}, u"S"_s, u"1"_s};
     QCommandLineOption endDate{u"end-date"_s, {}, u"YYYY-MM-DD"_s};
     QCommandLineOption rolePasswordFile{u"role-password-file"_s, {}, u"FILE"_s};
+    QCommandLineOption help{{u"h"_s, u"help"_s}, {}};
+    QCommandLineOption version{u"version"_s, {}};
 };
 
 DatabaseUri databaseOption(const QCommandLineParser& parser, const Options& options) {
@@ -116,12 +140,20 @@ void summary(const QCommandLineParser& parser, const Options& options, QTextStre
 int runPlantdb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     Options options;
     QCommandLineParser parser;
-    parser.addOptions(
-        {options.database, options.scale, options.seed, options.endDate, options.rolePasswordFile});
+    parser.addOptions({options.database, options.scale, options.seed, options.endDate,
+                       options.rolePasswordFile, options.help, options.version});
     parser.addPositionalArgument(u"command"_s, u"seed or summary"_s);
     try {
         if (!parser.parse(arguments))
             throw UsageError(parser.errorText());
+        if (parser.isSet(options.version)) {
+            out << programVersionText(u"plantdb"_s);
+            return 0;
+        }
+        if (parser.isSet(options.help)) {
+            out << usage << u'\n' << help;
+            return 0;
+        }
         const QStringList positional = parser.positionalArguments();
         if (positional.size() != 1)
             throw UsageError(u"expected one command, seed or summary"_s);
@@ -131,7 +163,7 @@ int runPlantdb(const QStringList& arguments, QTextStream& out, QTextStream& err)
         else if (command == u"summary")
             summary(parser, options, out);
         else if (command == u"help")
-            out << usage;
+            out << usage << u'\n' << help;
         else
             throw UsageError(u"unknown command '%1'"_s.arg(command));
         return 0;

@@ -17,7 +17,10 @@ ensure_packages() {
 # What building the project needs.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libgl-dev libsqlite3-dev libpq-dev unixodbc-dev libdeflate-dev
-    libgtest-dev libbenchmark-dev fonts-liberation)
+    libgtest-dev libbenchmark-dev fonts-liberation help2man)
+
+# What making and checking the Debian packages needs (dpkg-shlibdeps, lintian; CPack uses file).
+PACKAGING_PACKAGES=(dpkg-dev lintian file)
 
 # What the module's windows need at run time: Qt's own dialogs and menus in Portuguese.
 RUNTIME_PACKAGES=(qt6-translations-l10n)

@@ -19,6 +19,9 @@ struct RunInfo {
     QString database;
     QString user;
     DateTime runTime = 0.0;
+    /// The program and version that wrote an archived run ("Mapeamento Desossa 0.1.0"); empty
+    /// for a run made now, and for archives written before it was recorded.
+    QString writtenBy;
 
     bool operator==(const RunInfo&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "ReportFixtures.h"
 #include "ReportPages.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/ProductVersion.h"
 #include "platform/reporting/devices/DeviceRegistry.h"
 #include "platform/reporting/devices/archive/PageArchiveReader.h"
 #include "platform/reporting/engine/PrintReport.h"
@@ -81,6 +82,7 @@ TEST_F(PageOutputTest, ArchiveReadsBackTheSamePagesAndTheRunDetails) {
         EXPECT_TRUE(samePages(archived.pages[i], generated.page(i))) << "page " << i + 1;
     RunInfo expected = info;
     expected.documentName = u"Grouped"_s;
+    expected.writtenBy = productVersion();
     EXPECT_EQ(archived.run, expected);
     bool hasImage = false;
     archived.pages[0].forEachItem([&](const PageItem& item) {

@@ -11,7 +11,15 @@ namespace korva::archive {
 inline constexpr char magic[8] = {'K', 'O', 'R', 'V', 'A', 'P', 'G', 'S'};
 inline constexpr quint16 formatVersion = 2;
 
-enum class Record : quint8 { Run = 1, Font = 2, Image = 3, Stamp = 4, Page = 5, End = 6 };
+enum class Record : quint8 {
+    Run = 1,
+    Font = 2,
+    Image = 3,
+    Stamp = 4,
+    Page = 5,
+    End = 6,
+    Writer = 7,
+};
 
 /// Every stream of the format uses these settings, whatever the Qt default.
 void prepare(QDataStream& stream);

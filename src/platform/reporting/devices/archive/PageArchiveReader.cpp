@@ -54,6 +54,7 @@ public:
 
     RunInfo readAll(PageSink& sink) {
         RunInfo run;
+        QString writtenBy;
         auto stamps = std::make_shared<StampTable>();
         std::uint16_t fonts = 0;
         quint32 pages = 0;
@@ -75,6 +76,9 @@ public:
             switch (static_cast<archive::Record>(type)) {
             case archive::Record::Run:
                 run = archive::readRun(in);
+                break;
+            case archive::Record::Writer:
+                in >> writtenBy;
                 break;
             case archive::Record::Font: {
                 const FontDescription font = archive::readFont(in);
@@ -106,6 +110,7 @@ public:
                 in >> expected;
                 if (expected != pages)
                     fail(u"it holds %1 pages where it should hold %2"_s.arg(pages).arg(expected));
+                run.writtenBy = writtenBy;
                 return run;
             }
             default:

@@ -1,6 +1,7 @@
 #include "PageArchiveWriter.h"
 
 #include "ArchiveCodec.h"
+#include "platform/core/ProductVersion.h"
 #include "platform/reporting/devices/OutputFile.h"
 #include "platform/reporting/template/ReportError.h"
 
@@ -35,6 +36,8 @@ void PageArchiveWriter::begin(const RunInfo& info) {
     m_out << archive::formatVersion;
     writeRecord(static_cast<quint8>(archive::Record::Run),
                 encode([&](QDataStream& out) { archive::writeRun(out, info); }));
+    writeRecord(static_cast<quint8>(archive::Record::Writer),
+                encode([](QDataStream& out) { out << productVersion(); }));
     m_table = nullptr;
     m_fonts = m_images = m_stamps = 0;
     m_pages = 0;

@@ -1,6 +1,7 @@
 #include "PdfDocument.h"
 
 #include "PdfSyntax.h"
+#include "platform/core/ProductVersion.h"
 
 namespace korva::pdf {
 
@@ -51,10 +52,9 @@ void PdfDocument::finish() {
 
     const int info = m_file.reserve();
     const QByteArray title = m_title.isEmpty() ? QByteArray() : "/Title" + textString(m_title);
-    m_file.writeObject(info, "<<" + title +
-                                 "/Creator(Korva report engine)/Producer(Korva report engine)"
-                                 "/CreationDate(" +
-                                 date(m_created) + ")>>");
+    m_file.writeObject(info, "<<" + title + "/Creator(Korva report engine)/Producer" +
+                                 textString(productVersion()) + "/CreationDate(" + date(m_created) +
+                                 ")>>");
     const int catalog = m_file.reserve();
     m_file.writeObject(catalog, "<</Type/Catalog/Pages " + QByteArray::number(m_pagesId) +
                                     (needsPdf16 ? " 0 R/Version/1.6>>" : " 0 R>>"));

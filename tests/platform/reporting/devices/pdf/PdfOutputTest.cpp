@@ -1,6 +1,7 @@
 #include "ReportFixtures.h"
 #include "ReportPages.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/ProductVersion.h"
 #include "platform/reporting/devices/DeviceRegistry.h"
 #include "platform/reporting/devices/PdfDevice.h"
 #include "platform/reporting/engine/PrintReport.h"
@@ -146,6 +147,12 @@ TEST_F(PdfOutputTest, TextCanBeSearchedAndCopiedWhateverFontShowsIt) {
 
     const QString info = run(u"pdfinfo"_s, {path(u"drawing.pdf"_s)});
     EXPECT_TRUE(info.contains(u"Desenho ção"_s)) << info.toStdString();
+    // The producer names the build that wrote the file, version included.
+    EXPECT_TRUE(info.contains(QRegularExpression(
+        u"Producer:\\s+"_s + QRegularExpression::escape(productVersion()) + u"\n"_s)))
+        << info.toStdString();
+    EXPECT_TRUE(
+        productVersion().contains(QRegularExpression(u"^Mapeamento Desossa \\d+\\.\\d+"_s)));
 }
 
 TEST_F(PdfOutputTest, AReportWithoutPagesIsOneBlankPageAndAFailedFileIsNotLeftBehind) {
