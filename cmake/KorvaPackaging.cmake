@@ -91,6 +91,8 @@ set(CPACK_DEBIAN_MODULE_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_MODULE_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
+# Control files get the modes policy asks for, whatever the checkout's umask gave them.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_MODULE_DESCRIPTION
   "deboning mapping report module of the Korva plant system
 The report module that the plant's enterprise system loads at run time
