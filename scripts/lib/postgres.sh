@@ -1,6 +1,7 @@
 # A throw-away PostgreSQL cluster on loopback for one test run.
-# start_test_postgres sets KORVA_TEST_POSTGRES_URI (superuser URI of the test database) and
-# KORVA_TEST_POSTGRES_SKIP (why no server could be started); stop_test_postgres removes it.
+# start_test_postgres sets KORVA_TEST_POSTGRES_URI (superuser URI of the test database),
+# KORVA_TEST_POSTGRES_RESTART (a command that restarts the server, for tests of lost sessions)
+# and KORVA_TEST_POSTGRES_SKIP (why no server could be started); stop_test_postgres removes it.
 
 PG_DATA_DIR=""
 PG_BIN=""
@@ -46,6 +47,11 @@ start_test_postgres() {
         return 0
     fi
     export KORVA_TEST_POSTGRES_URI="postgresql://postgres:$superpass@127.0.0.1:$port/postgres"
+    # pg_ctl restart starts the server again with the options it was started with.
+    printf '#!/bin/sh\nexec %s %q/pg_ctl -D %q/data -w -t 60 -m fast -l %q/server.log restart >/dev/null\n' \
+        "${run[*]}" "$PG_BIN" "$PG_DATA_DIR" "$PG_DATA_DIR" > "$PG_DATA_DIR/restart"
+    chmod 755 "$PG_DATA_DIR/restart"
+    export KORVA_TEST_POSTGRES_RESTART="$PG_DATA_DIR/restart"
     echo "Test PostgreSQL server on 127.0.0.1:$port"
 }
 

@@ -18,12 +18,14 @@ double defaultCompany(const Connection& connection);
 
 /// Prepares the session of a connection that has just opened, one statement after the other:
 /// activates the role with rolePassword, sets the session's language parameters, then the
-/// company from "DEFAULT COMPANY". The first statement that fails stops the set-up with its
+/// company: the one setSessionCompany chose when this session replaces a lost one, else
+/// "DEFAULT COMPANY". The first statement that fails stops the set-up with its
 /// DatabaseError (never containing the password); the statements after it are not sent.
 void runSessionSetup(Connection& connection, const QString& rolePassword);
 
 /// Makes `code` the current company of the connection's session (opened on demand, with the
-/// full set-up). The connection's "DEFAULT COMPANY" stays as it is.
+/// full set-up), also of the session that replaces it if the server loses it. The connection's
+/// "DEFAULT COMPANY" stays as it is.
 void setSessionCompany(Connection& connection, double code);
 
 } // namespace korva

@@ -1,6 +1,7 @@
 // Pointing the module's connection at a database and opening it.
 #include "host/connection/ModuleConnection.h"
 
+#include "host/connection/DeploymentStatementTimeout.h"
 #include "platform/data/Connection.h"
 #include "session/SessionSetup.h"
 
@@ -14,6 +15,7 @@ void openModuleConnection(Connection& connection, const ModuleLogin& login) {
         connection.removeParam(defaultCompanyParam());
     else
         connection.setParam(defaultCompanyParam(), login.company);
+    connection.setParam(Connection::statementTimeoutParam(), deploymentStatementTimeout());
     connection.open();
 }
 

@@ -16,8 +16,8 @@ struct ModuleLogin {
 };
 
 /// Sets the database, user name, password and "DEFAULT COMPANY" of the connection from
-/// `login`, in that order (a change closes an open connection), then opens it with a new
-/// session. Throws DatabaseError.
+/// `login`, in that order (a change closes an open connection), and the deployment's statement
+/// timeout, then opens it with a new session. Throws DatabaseError.
 void openModuleConnection(Connection& connection, const ModuleLogin& login);
 
 } // namespace korva

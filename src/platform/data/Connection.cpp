@@ -13,32 +13,56 @@ Connection::Connection() = default;
 
 Connection::~Connection() = default;
 
-std::vector<std::pair<QString, QString>>::iterator Connection::findParam(const QString& name) {
-    return std::find_if(m_params.begin(), m_params.end(), [&](const auto& param) {
-        return param.first.compare(name, Qt::CaseInsensitive) == 0;
+namespace {
+
+using NamedValues = std::vector<std::pair<QString, QString>>;
+
+/// The entry of `values` under `name`, compared without letter case.
+template <class Values> auto findNamed(Values& values, const QString& name) {
+    return std::find_if(values.begin(), values.end(), [&](const auto& entry) {
+        return entry.first.compare(name, Qt::CaseInsensitive) == 0;
     });
 }
 
+QString namedValue(const NamedValues& values, const QString& name) {
+    const auto found = findNamed(values, name);
+    return found != values.end() ? found->second : QString();
+}
+
+void setNamedValue(NamedValues& values, const QString& name, const QString& value) {
+    const auto found = findNamed(values, name);
+    if (found != values.end())
+        found->second = value;
+    else
+        values.emplace_back(name, value);
+}
+
+std::chrono::seconds statementTimeout(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return std::chrono::seconds(0);
+    bool ok = false;
+    const int seconds = text.trimmed().toInt(&ok);
+    if (!ok || seconds < 0)
+        throw DatabaseError(QStringLiteral("The statement timeout '%1' is not a whole number of "
+                                           "seconds")
+                                .arg(text.left(40)));
+    return std::chrono::seconds(seconds);
+}
+
+} // namespace
+
 QString Connection::param(const QString& name) const {
-    for (const auto& [key, value] : m_params) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
+    return namedValue(m_params, name);
 }
 
 void Connection::setParam(const QString& name, const QString& value) {
     close();
-    const auto found = findParam(name);
-    if (found != m_params.end())
-        found->second = value;
-    else
-        m_params.emplace_back(name, value);
+    setNamedValue(m_params, name, value);
 }
 
 void Connection::removeParam(const QString& name) {
     close();
-    const auto found = findParam(name);
+    const auto found = findNamed(m_params, name);
     if (found != m_params.end())
         m_params.erase(found);
 }
@@ -52,26 +76,46 @@ void Connection::open() {
     const DriverEntry* driver = findDriver(uri);
     if (!driver)
         throw DatabaseError(noDriverMessage(uri));
+    m_statementControl.setTimeout(statementTimeout(param(statementTimeoutParam())));
+    m_statementControl.begin();
     m_driver = driver->connect(*this);
     if (!m_sessionHook)
         return;
+    // A failed set-up keeps the session values: a healed session that cannot be set up yet
+    // is set up as the lost one was when the server comes back.
     try {
         m_sessionHook->sessionOpened(*this);
     } catch (const DatabaseError&) {
-        close();
+        m_driver.reset();
+        throw;
+    } catch (const SilentAbort&) {
+        m_driver.reset();
         throw;
     } catch (const std::exception& error) {
-        close();
+        m_driver.reset();
         throw DatabaseError(
             QStringLiteral("The session set-up failed: %1").arg(QString::fromUtf8(error.what())));
     } catch (...) {
-        close();
+        m_driver.reset();
         throw;
     }
 }
 
 void Connection::close() {
     m_driver.reset();
+    m_sessionValues.clear();
+}
+
+void Connection::dropLostSession() {
+    m_driver.reset();
+}
+
+QString Connection::sessionValue(const QString& name) const {
+    return namedValue(m_sessionValues, name);
+}
+
+void Connection::setSessionValue(const QString& name, const QString& value) {
+    setNamedValue(m_sessionValues, name, value);
 }
 
 Dialect Connection::dialect() {
@@ -79,6 +123,10 @@ Dialect Connection::dialect() {
 }
 
 DriverConnection& Connection::driverConnection() {
+    // A session the server or the network ended while the connection was idle opens anew
+    // before the statement is sent; the statement itself was never run, so nothing repeats.
+    if (m_driver && m_driver->sessionLost())
+        dropLostSession();
     open();
     // A session hook may have closed the connection without failing.
     if (!m_driver)

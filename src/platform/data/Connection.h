@@ -4,6 +4,7 @@
 
 #include "platform/data/Dialect.h"
 #include "platform/data/SessionHook.h"
+#include "platform/data/StatementControl.h"
 #include "platform/data/TypeMapRules.h"
 
 #include <QString>
@@ -19,7 +20,8 @@ namespace korva {
 class DriverConnection;
 
 /// The database parameter holds a URI that picks the driver: "sqlite:PATH" (more drivers are
-/// listed in DriverRegistry.cpp). The connection opens on demand when a statement runs on it.
+/// listed in DriverRegistry.cpp). The connection opens on demand when a statement runs on it,
+/// and opens again, once per use, when its session was lost.
 class Connection {
 public:
     Connection();
@@ -44,13 +46,32 @@ public:
     static QString databaseParam() { return QStringLiteral("Database"); }
     static QString userNameParam() { return QStringLiteral("User_Name"); }
     static QString passwordParam() { return QStringLiteral("Password"); }
+    /// Whole seconds a statement may run, and wait for a lock; absent or 0 for no limit.
+    static QString statementTimeoutParam() { return QStringLiteral("Statement_Timeout"); }
 
     /// Opens (when closed) and runs the session hook on the new session. Throws DatabaseError
-    /// for an unknown driver, a failed open or a failed hook; a hook that fails leaves the
-    /// connection closed.
+    /// for an unknown driver, a bad statement timeout, a failed open or a failed hook; a hook
+    /// that fails leaves the connection closed.
     void open();
+    /// Closes the session and forgets its session values.
     void close();
     bool connected() const { return m_driver != nullptr; }
+
+    /// Closes a session found lost, keeping its session values, so that the next use opens a
+    /// new session that the session hook sets up as the lost one was.
+    void dropLostSession();
+
+    /// A value that belongs to the open session rather than to the parameters (the company
+    /// chosen after the set-up): it survives a lost session healed on the next use, and is
+    /// forgotten by close() and by any parameter change. Empty when not set.
+    QString sessionValue(const QString& name) const;
+    void setSessionValue(const QString& name, const QString& value);
+
+    /// Cancel request, time limit and watcher of the statements run on this connection.
+    StatementControl& statementControl() { return m_statementControl; }
+    /// Asks the running statement to stop (it then throws StatementCancelled). Safe from any
+    /// thread and from a signal handler.
+    void cancel() noexcept { m_statementControl.cancel(); }
 
     /// The dialect of the driver; opens the connection when closed.
     Dialect dialect();
@@ -75,12 +96,13 @@ public:
     DriverConnection& driverConnection();
 
 private:
-    std::vector<std::pair<QString, QString>>::iterator findParam(const QString& name);
     std::any anyNativeHandle();
 
     std::vector<std::pair<QString, QString>> m_params;
     std::unique_ptr<DriverConnection> m_driver;
     std::unique_ptr<SessionHook> m_sessionHook;
+    std::vector<std::pair<QString, QString>> m_sessionValues;
+    StatementControl m_statementControl;
     std::vector<TypeMapRule> m_typeMapRules = sessionTypeMapRules();
 };
 

@@ -66,6 +66,10 @@ public:
     virtual std::unique_ptr<DriverStatement> prepare(const QString& sql) = 0;
     /// The native connection handle (sqlite3*, PGconn*), for a session hook.
     virtual std::any nativeHandle() const = 0;
+    /// Whether the session is gone (the server closed it, the network dropped it), as far as
+    /// can be told without a round trip to the server. A statement that fails this way leaves
+    /// it true.
+    virtual bool sessionLost() = 0;
 };
 
 } // namespace korva

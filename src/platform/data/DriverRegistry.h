@@ -14,8 +14,9 @@ class DriverConnection;
 struct DriverEntry {
     /// Whether the driver handles this database URI.
     bool (*accepts)(QStringView database);
-    /// Opens the native connection from the connection's parameters; throws DatabaseError.
-    std::unique_ptr<DriverConnection> (*connect)(const Connection& connection);
+    /// Opens the native connection from the connection's parameters; its statements obey the
+    /// connection's statement control. Throws DatabaseError.
+    std::unique_ptr<DriverConnection> (*connect)(Connection& connection);
     /// The URI without any password it carries, read with the driver's own rules.
     QString (*withoutSecrets)(QStringView database);
 };

@@ -39,6 +39,8 @@ QString Query::text() const {
 
 template <typename Work> auto Query::run(Work work) {
     DriverConnection& driver = m_connection.driverConnection();
+    // The statement's clock starts before it is prepared: preparing may wait for a lock.
+    m_connection.statementControl().begin();
     const QString sql = m_lines.join(u'\n');
     try {
         const RewrittenSql rewritten = rewriteSqlParameters(sql, driver.placeholderStyle());
@@ -56,6 +58,11 @@ template <typename Work> auto Query::run(Work work) {
         statement->execute();
         return work(*statement);
     } catch (const DatabaseError& error) {
+        // A statement that lost the session fails with the server's words; the next use of the
+        // connection opens a new session rather than failing the same way (class 08 is
+        // "connection exception" in every driver's SQLSTATE).
+        if (error.sqlState().startsWith(QLatin1StringView("08")) || driver.sessionLost())
+            m_connection.dropLostSession();
         // Report the text as written, with its parameter names, not the driver's rewrite.
         throw DatabaseError(error.message(), error.sqlState(), sql);
     }

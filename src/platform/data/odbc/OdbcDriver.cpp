@@ -28,18 +28,26 @@ constexpr quint64 psqlodbcUnknownNumericSize = 28;
 class OdbcConnection final : public DriverConnection {
 public:
     OdbcConnection(EnvironmentHandle environment, ConnectionHandle connection, Dialect dialect,
-                   const OdbcDriverTraits& traits)
+                   const OdbcDriverTraits& traits, StatementControl& control)
         : m_environment(std::move(environment))
         , m_connection(std::move(connection))
         , m_dialect(dialect)
-        , m_traits(traits) {}
+        , m_traits(traits)
+        , m_control(control) {}
 
     Dialect dialect() const override { return m_dialect; }
     PlaceholderStyle placeholderStyle() const override { return {u"?"_s, false}; }
     std::unique_ptr<DriverStatement> prepare(const QString& sql) override {
-        return std::make_unique<OdbcStatement>(m_connection.get(), sql, m_traits);
+        return std::make_unique<OdbcStatement>(m_connection.get(), sql, m_traits, m_control);
     }
     std::any nativeHandle() const override { return SQLHDBC(m_connection.get()); }
+    /// The driver's own knowledge, kept from its last call: no round trip to the server.
+    bool sessionLost() override {
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        return SQL_SUCCEEDED(SQLGetConnectAttr(m_connection.get(), SQL_ATTR_CONNECTION_DEAD, &dead,
+                                               0, nullptr)) &&
+               dead == SQL_CD_TRUE;
+    }
 
 private:
     // Declared first, destroyed last: the connection handle belongs to the environment.
@@ -47,6 +55,7 @@ private:
     ConnectionHandle m_connection;
     Dialect m_dialect;
     OdbcDriverTraits m_traits;
+    StatementControl& m_control;
 };
 
 QString infoText(SQLHDBC connection, SQLUSMALLINT item) {
@@ -72,7 +81,7 @@ bool acceptsDatabase(QStringView database) {
     return isOdbcConnectionString(database) || isOracleNetServiceName(database);
 }
 
-std::unique_ptr<DriverConnection> connect(const Connection& connection) {
+std::unique_ptr<DriverConnection> connect(Connection& connection) {
     const QString database = connection.database();
     const bool oracleName = !isOdbcConnectionString(database);
     const QString oracleDriver = oracleDriverName();
@@ -121,7 +130,7 @@ std::unique_ptr<DriverConnection> connect(const Connection& connection) {
     if (infoText(handle.get(), SQL_DRIVER_NAME).startsWith("psqlodbc"_L1, Qt::CaseInsensitive))
         traits.unknownDecimalSize = psqlodbcUnknownNumericSize;
     return std::make_unique<OdbcConnection>(std::move(environment), std::move(handle), *dialect,
-                                            traits);
+                                            traits, connection.statementControl());
 }
 
 } // namespace korva::odbc

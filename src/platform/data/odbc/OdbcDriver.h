@@ -20,7 +20,7 @@ bool acceptsDatabase(QStringView database);
 /// password as UID and PWD. The dialect follows from the server reached: Oracle or
 /// PostgreSQL; any other server is refused. Throws DatabaseError on one line, with the
 /// driver's SQLSTATE, never holding the connection string or the password.
-std::unique_ptr<DriverConnection> connect(const Connection& connection);
+std::unique_ptr<DriverConnection> connect(Connection& connection);
 
 } // namespace odbc
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <stdexcept>
 
 #include <sql.h>
@@ -86,8 +87,10 @@ FetchFormat fetchFormat(const ColumnDescription& column, quint64 declaredSize) {
 
 } // namespace
 
-OdbcStatement::OdbcStatement(void* connection, const QString& sql, const OdbcDriverTraits& traits)
-    : m_sql(sql)
+OdbcStatement::OdbcStatement(void* connection, const QString& sql, const OdbcDriverTraits& traits,
+                             StatementControl& control)
+    : m_control(control)
+    , m_sql(sql)
     , m_traits(traits) {
     SQLHSTMT raw = SQL_NULL_HSTMT;
     const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, connection, &raw);
@@ -97,6 +100,9 @@ OdbcStatement::OdbcStatement(void* connection, const QString& sql, const OdbcDri
                         m_sql);
     // The module's statements hold no ODBC escape clauses; braces are left to the server.
     SQLSetStmtAttr(m_statement.get(), SQL_ATTR_NOSCAN, SQLPOINTER(SQL_NOSCAN_ON), 0);
+    if (const auto timeout = control.timeout(); timeout.count() > 0)
+        SQLSetStmtAttr(m_statement.get(), SQL_ATTR_QUERY_TIMEOUT,
+                       SQLPOINTER(SQLULEN(timeout.count())), 0);
 }
 
 void OdbcStatement::bind(const std::vector<const Param*>& values) {
@@ -167,17 +173,44 @@ void OdbcStatement::execute() {
     m_columns.clear();
     m_formats.clear();
     SQLFreeStmt(m_statement.get(), SQL_CLOSE);
-    const SQLRETURN rc = SQLExecDirectW(
-        m_statement.get(), const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(m_sql.utf16())),
-        SQL_NTS);
+    const SQLRETURN rc = executeWatched();
     if (rc == SQL_NO_DATA)
         return;
-    if (!SQL_SUCCEEDED(rc))
-        throw odbcError(SQL_HANDLE_STMT, m_statement.get(), {}, {}, m_sql);
+    if (!SQL_SUCCEEDED(rc)) {
+        const DatabaseError error = odbcError(SQL_HANDLE_STMT, m_statement.get(), {}, {}, m_sql);
+        // The driver's SQL_ATTR_QUERY_TIMEOUT fired: HYT00, or the server's own 57014 where the
+        // driver hands the limit to the server (psqlODBC).
+        if (m_control.timeout().count() > 0 && (error.sqlState() == QLatin1StringView("HYT00") ||
+                                                error.sqlState() == QLatin1StringView("57014")))
+            throw m_control.timeoutError(m_sql);
+        throw error;
+    }
     describeColumns();
     if (!m_columns.empty())
         m_rows = std::make_unique<OdbcRowBlock>(m_statement.get(), m_formats,
                                                 m_traits.getDataExtensions, m_sql);
+}
+
+short OdbcStatement::executeWatched() {
+    SQLHSTMT statement = m_statement.get();
+    const SQLWCHAR* text = reinterpret_cast<const SQLWCHAR*>(m_sql.utf16());
+    std::future<SQLRETURN> run = std::async(std::launch::async, [statement, text] {
+        return SQLExecDirectW(statement, const_cast<SQLWCHAR*>(text), SQL_NTS);
+    });
+    StatementControl::Stop stop = StatementControl::Stop::None;
+    while (run.wait_for(StatementControl::checkInterval) != std::future_status::ready) {
+        // Checked on every turn, so the watcher goes on being told until the driver returns.
+        const StatementControl::Stop now = m_control.check();
+        // SQLCancel is the one call ODBC allows on a statement that runs on another thread.
+        if (now != StatementControl::Stop::None && stop == StatementControl::Stop::None) {
+            stop = now;
+            SQLCancel(statement);
+        }
+    }
+    const SQLRETURN rc = run.get();
+    if (stop != StatementControl::Stop::None)
+        m_control.raise(stop, m_sql);
+    return rc;
 }
 
 void OdbcStatement::describeColumns() {

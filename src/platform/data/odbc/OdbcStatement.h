@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/data/Driver.h"
+#include "platform/data/StatementControl.h"
 #include "platform/data/odbc/OdbcHandles.h"
 #include "platform/data/odbc/OdbcRowBlock.h"
 
@@ -21,11 +22,14 @@ struct OdbcDriverTraits {
 };
 
 /// Values travel as typed ODBC parameters (numbers as DOUBLE or NUMERIC(19,0), dates as
-/// timestamps, text as UTF-16); rows arrive in bound blocks and are converted here.
+/// timestamps, text as UTF-16); rows arrive in bound blocks and are converted here. The run
+/// waits on a worker thread of its own (ODBC drivers rarely offer asynchronous execution),
+/// joined before execute() returns, while the caller's thread checks the statement control.
 class OdbcStatement final : public DriverStatement {
 public:
-    /// `connection` (an ODBC connection handle) must outlive this statement.
-    OdbcStatement(void* connection, const QString& sql, const OdbcDriverTraits& traits);
+    /// `connection` (an ODBC connection handle) and `control` must outlive this statement.
+    OdbcStatement(void* connection, const QString& sql, const OdbcDriverTraits& traits,
+                  StatementControl& control);
 
     void bind(const std::vector<const Param*>& values) override;
     void execute() override;
@@ -51,6 +55,8 @@ private:
         long indicator = 0;
     };
 
+    /// Runs the statement text while the caller's thread checks the statement control.
+    short executeWatched();
     void describeColumns();
     /// The current row's value of `column` as fetched; false for null.
     bool cell(int column, QByteArrayView& value);
@@ -58,6 +64,7 @@ private:
     QByteArrayView utf8(int column, QByteArrayView fetched);
 
     StatementHandle m_statement;
+    StatementControl& m_control;
     QString m_sql;
     OdbcDriverTraits m_traits;
     std::vector<BoundParameter> m_parameters;

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/postgresql/PostgresHandles.h"
+#include "platform/data/postgresql/PostgresResultWait.h"
 #include "platform/data/postgresql/PostgresStatement.h"
 #include "platform/data/postgresql/PostgresUri.h"
 
@@ -21,18 +22,34 @@ namespace {
 
 class PostgresConnection final : public DriverConnection {
 public:
-    explicit PostgresConnection(ConnectionHandle connection)
-        : m_connection(std::move(connection)) {}
+    PostgresConnection(ConnectionHandle connection, StatementControl& control)
+        : m_connection(std::move(connection))
+        , m_control(control) {
+        // Notices (a cascade, an implicit index) are no errors and are not for standard error;
+        // the one that matters is the server's goodbye to an idle session.
+        PQsetNoticeReceiver(m_connection.get(), &PostgresConnection::onNotice, this);
+    }
 
     Dialect dialect() const override { return Dialect::PostgreSQL; }
     PlaceholderStyle placeholderStyle() const override { return {QStringLiteral("$"), true}; }
     std::unique_ptr<DriverStatement> prepare(const QString& sql) override {
-        return std::make_unique<PostgresStatement>(m_connection.get(), sql);
+        return std::make_unique<PostgresStatement>(m_connection.get(), sql, m_control);
     }
     std::any nativeHandle() const override { return m_connection.get(); }
+    bool sessionLost() override {
+        const bool lost = idleSessionLost(m_connection.get());
+        return lost || m_serverEndedSession;
+    }
 
 private:
+    static void onNotice(void* connection, const PGresult* notice) {
+        if (isSessionEnding(notice))
+            static_cast<PostgresConnection*>(connection)->m_serverEndedSession = true;
+    }
+
     ConnectionHandle m_connection;
+    StatementControl& m_control;
+    bool m_serverEndedSession = false;
 };
 
 /// libpq's message about a failed connection, with every password it was given masked: the
@@ -53,7 +70,7 @@ bool acceptsDatabase(QStringView database) {
            database.startsWith("postgres://"_L1, Qt::CaseInsensitive);
 }
 
-std::unique_ptr<DriverConnection> connect(const Connection& connection) {
+std::unique_ptr<DriverConnection> connect(Connection& connection) {
     const QByteArray uri = connection.database().toUtf8();
     const QByteArray user = connection.userName().toUtf8();
     const QByteArray password = connection.password().toUtf8();
@@ -63,10 +80,19 @@ std::unique_ptr<DriverConnection> connect(const Connection& connection) {
         if (keyword == "password")
             uriPassword = value;
     }
+    // ISO dates are what the fetch parses, whatever the server's default; the time limit is
+    // kept by the server, so that it holds while the client waits.
+    QByteArray options = QByteArrayLiteral("-c DateStyle=ISO,YMD");
+    if (const auto timeout = connection.statementControl().timeout(); timeout.count() > 0)
+        options += " -c statement_timeout=" + QByteArray::number(timeout.count()) + "s";
     // Keywords before "dbname" are defaults that the URI may override; those after it win
-    // over the URI. ISO dates are what the fetch parses, whatever the server's default.
-    std::vector<const char*> keywords{"connect_timeout", "options", "dbname"};
-    std::vector<const char*> values{"10", "-c DateStyle=ISO,YMD", uri.constData()};
+    // over the URI. TCP keepalives find a server that went away in about half a minute
+    // (idle 10 s, then 4 probes 5 s apart), where the system's defaults take hours.
+    std::vector<const char*> keywords{
+        "connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+        "keepalives_count", "tcp_user_timeout", "options",         "dbname"};
+    std::vector<const char*> values{
+        "10", "1", "10", "5", "4", "30000", options.constData(), uri.constData()};
     if (!user.isEmpty()) {
         keywords.push_back("user");
         values.push_back(user.constData());
@@ -86,10 +112,7 @@ std::unique_ptr<DriverConnection> connect(const Connection& connection) {
     if (PQstatus(handle.get()) != CONNECTION_OK)
         throw DatabaseError(
             connectionFailure(PQerrorMessage(handle.get()), {password, uriPassword}), u"08001"_s);
-    // Notices (a cascade, an implicit index) are no errors and are not for standard error.
-    PQsetNoticeProcessor(
-        handle.get(), [](void*, const char*) {}, nullptr);
-    return std::make_unique<PostgresConnection>(std::move(handle));
+    return std::make_unique<PostgresConnection>(std::move(handle), connection.statementControl());
 }
 
 } // namespace korva::postgresql

@@ -17,7 +17,7 @@ bool acceptsDatabase(QStringView database);
 /// Opens the URI with the connection's user name and password, when set, taking precedence
 /// over those in the URI. Throws DatabaseError with libpq's message, which never holds the
 /// password.
-std::unique_ptr<DriverConnection> connect(const Connection& connection);
+std::unique_ptr<DriverConnection> connect(Connection& connection);
 
 } // namespace postgresql
 

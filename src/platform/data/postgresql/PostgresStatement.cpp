@@ -6,6 +6,7 @@
 #include "platform/data/NumberText.h"
 #include "platform/data/Param.h"
 #include "platform/data/postgresql/PostgresColumnType.h"
+#include "platform/data/postgresql/PostgresResultWait.h"
 
 #include <charconv>
 #include <cmath>
@@ -47,8 +48,10 @@ void ResultClearer::operator()(pg_result* result) const {
     PQclear(result);
 }
 
-PostgresStatement::PostgresStatement(pg_conn* connection, const QString& sql)
+PostgresStatement::PostgresStatement(pg_conn* connection, const QString& sql,
+                                     StatementControl& control)
     : m_connection(connection)
+    , m_control(control)
     , m_sql(sql) {}
 
 void PostgresStatement::bind(const std::vector<const Param*>& values) {
@@ -109,8 +112,13 @@ void PostgresStatement::execute() {
     const QByteArray sql = m_sql.toUtf8();
     // The extended protocol runs exactly one statement, as the other drivers do, and the whole
     // result arrives in one piece that the fetch converts column by column.
-    m_result.reset(PQexecParams(m_connection, sql.constData(), count, m_paramTypes.data(),
-                                values.data(), lengths.data(), m_paramFormats.data(), 0));
+    if (!PQsendQueryParams(m_connection, sql.constData(), count, m_paramTypes.data(), values.data(),
+                           lengths.data(), m_paramFormats.data(), 0))
+        fail(nullptr);
+    WaitedResult waited = waitForResult(m_connection, m_control);
+    m_result = std::move(waited.result);
+    if (waited.stop != StatementControl::Stop::None && PQstatus(m_connection) != CONNECTION_BAD)
+        m_control.raise(waited.stop, m_sql);
     switch (PQresultStatus(m_result.get())) {
     case PGRES_TUPLES_OK:
         m_rowCount = PQntuples(m_result.get());
@@ -133,6 +141,9 @@ void PostgresStatement::fail(const pg_result* result) const {
     if (message.isEmpty())
         message = QStringLiteral("The server gave no result");
     QString state = QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : "");
+    // The server's own statement_timeout, set from the connection's time limit.
+    if (state == QLatin1StringView("57014") && m_control.timeout().count() > 0)
+        throw m_control.timeoutError(m_sql);
     // libpq's own failures carry no SQLSTATE; a lost connection is class 08.
     if (state.isEmpty() && PQstatus(m_connection) == CONNECTION_BAD)
         state = QStringLiteral("08006");

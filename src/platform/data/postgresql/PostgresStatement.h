@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/data/Driver.h"
+#include "platform/data/StatementControl.h"
 #include "platform/data/postgresql/PostgresHandles.h"
 
 #include <QByteArray>
@@ -11,11 +12,12 @@
 namespace korva::postgresql {
 
 /// Values travel as text with their type's OID (bytes as binary); rows come back as text,
-/// all of them at once, and are converted here without the locale.
+/// all of them at once, and are converted here without the locale. The caller's thread keeps
+/// checking the statement control while the server works.
 class PostgresStatement final : public DriverStatement {
 public:
-    /// `connection` must outlive this statement.
-    PostgresStatement(pg_conn* connection, const QString& sql);
+    /// `connection` and `control` must outlive this statement.
+    PostgresStatement(pg_conn* connection, const QString& sql, StatementControl& control);
 
     void bind(const std::vector<const Param*>& values) override;
     void execute() override;
@@ -40,6 +42,7 @@ private:
     DataType narrowNumeric(int column) const;
 
     pg_conn* m_connection;
+    StatementControl& m_control;
     QString m_sql;
     std::vector<unsigned> m_paramTypes;
     std::vector<QByteArray> m_paramValues;

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/sqlite/SqliteHandles.h"
 #include "platform/data/sqlite/SqliteStatement.h"
+#include "platform/data/sqlite/SqliteWatch.h"
 
 #include <sqlite3.h>
 
@@ -17,22 +18,28 @@ namespace sqlite {
 namespace {
 
 constexpr QLatin1StringView scheme = "sqlite:"_L1;
-constexpr int busyTimeoutMs = 5000;
 
 class SqliteConnection final : public DriverConnection {
 public:
-    explicit SqliteConnection(DatabaseHandle db)
-        : m_db(std::move(db)) {}
+    SqliteConnection(DatabaseHandle db, StatementControl& control)
+        : m_db(std::move(db))
+        , m_watch(control) {
+        m_watch.install(m_db.get());
+    }
 
     Dialect dialect() const override { return Dialect::SQLite; }
     PlaceholderStyle placeholderStyle() const override { return {QStringLiteral("?"), true}; }
     std::unique_ptr<DriverStatement> prepare(const QString& sql) override {
-        return std::make_unique<SqliteStatement>(m_db.get(), sql);
+        return std::make_unique<SqliteStatement>(m_db.get(), sql, m_watch);
     }
     std::any nativeHandle() const override { return m_db.get(); }
+    /// A file does not go away the way a server does.
+    bool sessionLost() override { return false; }
+    const SqliteWatch& watch() const { return m_watch; }
 
 private:
     DatabaseHandle m_db;
+    SqliteWatch m_watch;
 };
 
 int openFlags(const QString& mode) {
@@ -60,7 +67,7 @@ bool acceptsDatabase(QStringView database) {
     return database.startsWith(scheme, Qt::CaseInsensitive);
 }
 
-std::unique_ptr<DriverConnection> connect(const Connection& connection) {
+std::unique_ptr<DriverConnection> connect(Connection& connection) {
     const QString path = connection.database().mid(scheme.size());
     const int flags = openFlags(connection.param(openModeParam()));
     sqlite3* raw = nullptr;
@@ -69,11 +76,15 @@ std::unique_ptr<DriverConnection> connect(const Connection& connection) {
     if (rc != SQLITE_OK)
         failOpen(db.get(), path);
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    sqlite3* handle = db.get();
+    auto opened = std::make_unique<SqliteConnection>(std::move(db), connection.statementControl());
     // Opening is lazy: reading the schema version finds a file that is not a database now.
-    if (sqlite3_exec(db.get(), "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
-        failOpen(db.get(), path);
-    return std::make_unique<SqliteConnection>(std::move(db));
+    if (sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (opened->watch().lockOutlastedTimeout(handle))
+            throw connection.statementControl().lockTimeoutError({});
+        failOpen(handle, path);
+    }
+    return opened;
 }
 
 } // namespace sqlite

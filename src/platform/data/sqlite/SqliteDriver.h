@@ -22,7 +22,7 @@ inline QString openModeParam() {
 /// Accepts "sqlite:PATH" (the scheme in any letter case); "sqlite::memory:" is a private
 /// in-memory database.
 bool acceptsDatabase(QStringView database);
-std::unique_ptr<DriverConnection> connect(const Connection& connection);
+std::unique_ptr<DriverConnection> connect(Connection& connection);
 
 } // namespace sqlite
 

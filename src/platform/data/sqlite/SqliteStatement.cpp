@@ -52,8 +52,9 @@ void StatementFinalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, SqliteWatch& watch)
     : m_db(db)
+    , m_watch(watch)
     , m_sql(sql) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
@@ -70,6 +71,11 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
 }
 
 void SqliteStatement::fail() const {
+    if (const StatementControl::Stop stop = m_watch.takeStop();
+        stop != StatementControl::Stop::None)
+        m_watch.control().raise(stop, m_sql);
+    if (m_watch.lockOutlastedTimeout(m_db))
+        throw m_watch.control().lockTimeoutError(m_sql);
     throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)),
                         QString::number(sqlite3_extended_errcode(m_db)), m_sql);
 }

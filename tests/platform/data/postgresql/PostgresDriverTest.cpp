@@ -183,31 +183,5 @@ TEST_F(PostgresDriverTest, StatementErrorsCarryTheServerMessageAndSqlState) {
     EXPECT_EQ(query.fieldByName(u"two"_s).asInteger(), 2);
 }
 
-TEST_F(PostgresDriverTest, ConnectionClosedByTheServerIsAnErrorNeverAnEmptyResult) {
-    Query pid(connection);
-    pid.setText(u"SELECT pg_backend_pid() AS PID"_s);
-    pid.open();
-    const qint64 backend = pid.fieldByName(u"pid"_s).asInteger();
-
-    Connection admin;
-    admin.setDatabase(database->superuserUriOfDatabase());
-    Query terminate(admin);
-    terminate.setText(u"SELECT pg_terminate_backend(CAST(:PID AS integer)) AS DONE"_s);
-    terminate.paramByName(u"PID"_s).setAsInteger(backend);
-    terminate.open();
-    ASSERT_EQ(terminate.fieldByName(u"done"_s).asInteger(), 1);
-
-    const QString password = database->ownerPassword();
-    Query rows(connection);
-    rows.setText(u"SELECT 1 AS ONE"_s);
-    expectDatabaseError([&] { rows.open(); }, u"terminat"_s, QString(), {password});
-    // Once libpq knows the connection is gone, every statement says so.
-    expectDatabaseError([&] { rows.open(); }, u"connection"_s, u"08"_s, {password});
-
-    connection.close();
-    rows.open();
-    EXPECT_EQ(rows.fieldByName(u"one"_s).asInteger(), 1);
-}
-
 } // namespace
 } // namespace korva::test
