@@ -29,7 +29,11 @@ const QString kDescription =
     "The database password is read from the environment variable KORVA_DB_PASSWORD or from the "
     "first line of the file given with --password-file (readable by its owner only); it is "
     "never taken from the command line. The role password comes from the deployment's setting "
-    "(KORVA_ROLE_PASSWORD or the owner-only file named by KORVA_ROLE_PASSWORD_FILE)."_s;
+    "(KORVA_ROLE_PASSWORD or the owner-only file named by KORVA_ROLE_PASSWORD_FILE).\n"
+    "\n"
+    "Ctrl-C (SIGINT) or SIGTERM stops the run: the running query is cancelled, no output is "
+    "left behind and an earlier file of the same name stays as it was; the exit status is then "
+    "130 or 143. KORVA_STATEMENT_TIMEOUT (seconds) bounds every query."_s;
 
 /// The options, in the order --help lists them.
 struct Option {
@@ -59,6 +63,9 @@ constexpr Option kOptions[] = {
     {"view", "FILE",
      "Open a page archive (.raf) written earlier in the preview window, to read or print it "
      "again; needs no database and excludes every other option."},
+    {"quiet", nullptr,
+     "Show no progress line (query time, rows, pages, pages per second); it is shown only "
+     "when standard error is a terminal."},
     {"help", nullptr, "Show this help."},
     {"version", nullptr, "Show the version and the Qt version the program runs on."},
 };
@@ -202,6 +209,7 @@ CommandOptions parseCommandLine(const QStringList& arguments) {
         throw UsageError(u"--chamber is \"code\" or \"description\", not \"%1\""_s.arg(
             parser.value(u"chamber"_s)));
     options.printSequestration = !parser.isSet(u"without-sequestration"_s);
+    options.quiet = parser.isSet(u"quiet"_s);
     readOutput(parser, options);
     return options;
 }
@@ -219,7 +227,7 @@ QString commandHelp() {
                  "[--line ID] [--family CODE] [--market ID] (--slaughter-date YYYY-MM-DD | "
                  "--from \"YYYY-MM-DD[ HH:MM[:SS]]\" --to \"...\") "
                  "[--chamber code|description] [--without-sequestration] "
-                 "(--output FILE | --print [PRINTER])\n"
+                 "(--output FILE | --print [PRINTER]) [--quiet]\n"
                  "       mapeamento-desossa --view FILE.raf"_s);
     return text;
 }

@@ -45,6 +45,8 @@ struct CommandOptions {
     bool print = false;
     /// The printer to print on; empty for the system's default printer.
     QString printer;
+    /// No progress line on standard error.
+    bool quiet = false;
 };
 
 /// Reads the arguments (the program name first). Throws UsageError for an unknown option, a

@@ -1,6 +1,7 @@
 // One invocation of mapeamento-desossa: the session, the choices, the run and the output.
 #include "RenderCommand.h"
 
+#include "CommandProgress.h"
 #include "host/connection/ModuleConnection.h"
 #include "host/connection/ModuleSessionHook.h"
 #include "platform/core/Errors.h"
@@ -79,7 +80,8 @@ ReportChoices choicesFor(const CommandOptions& options, MapeamentoDesossaData& d
     return choices;
 }
 
-RenderResult renderReport(const CommandOptions& options, const QString& password) {
+RenderResult renderReport(const CommandOptions& options, const QString& password,
+                          CommandProgress& progress) {
     // The output first: a printer that does not exist is known before any query runs.
     RenderResult result;
     std::unique_ptr<OutputDevice> device;
@@ -94,8 +96,11 @@ RenderResult renderReport(const CommandOptions& options, const QString& password
                                  : options.output;
     }
 
+    device = progress.watch(std::move(device));
+
     TGlobal_Library library(std::make_unique<ModuleSessionHook>());
     Connection& connection = library.DBXConnection;
+    connection.statementControl().setWatcher(&progress);
     openModuleConnection(connection, {options.database, options.user, password,
                                       options.company ? keyText(*options.company) : QString()});
 
@@ -105,6 +110,7 @@ RenderResult renderReport(const CommandOptions& options, const QString& password
 
     ReportInstance& output = report.prepareRun(choices, options.chamber);
     result.rows = data.cds_Relatorio().recordCount();
+    progress.setRows(result.rows);
     result.pages =
         printReport(output, *device, mapeamentoRunInfo(data, choices, options.chamber, connection));
     return result;

@@ -7,6 +7,7 @@
 
 namespace korva {
 
+class CommandProgress;
 class Connection;
 class MapeamentoDesossaData;
 struct ReportChoices;
@@ -22,9 +23,11 @@ struct RenderResult {
 
 /// Opens the session as the module does (role and company set-up on DBXConnection), reads the
 /// form's lists, turns the options into the form's choices, runs the report and sends it to
-/// the output. Throws UsageError for a line, family, market or printer that does not exist,
-/// DatabaseError, ReportError and IoError as they come.
-RenderResult renderReport(const CommandOptions& options, const QString& password);
+/// the output, with `progress` watching the statements and the pages. Throws UsageError for a
+/// line, family, market or printer that does not exist, DatabaseError, ReportError and IoError
+/// as they come, and a SilentAbort when the run was interrupted.
+RenderResult renderReport(const CommandOptions& options, const QString& password,
+                          CommandProgress& progress);
 
 /// The choices the report form would hold for these options once its lists are open: the
 /// lists' current rows are moved to the chosen items (or their first rows), and the slaughter

@@ -1,7 +1,9 @@
 // mapeamento-desossa: renders the deboning mapping report without a window, or shows a page
 // archive written earlier in the preview window.
 #include "CommandOptions.h"
+#include "CommandProgress.h"
 #include "DatabasePassword.h"
+#include "Interruption.h"
 #include "RenderCommand.h"
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Errors.h"
@@ -14,7 +16,10 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <csignal>
 #include <string_view>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +52,13 @@ int viewArchive(const QString& fileName) {
     korva::TCF_Preview7 window;
     window.ExecuteArchive(fileName);
     return 0;
+}
+
+/// Runs the report with the progress line when standard error is a terminal; the line is gone
+/// before anything else is printed, also when the run fails.
+korva::RenderResult render(const korva::CommandOptions& options) {
+    korva::CommandProgress progress(!options.quiet && isatty(STDERR_FILENO));
+    return korva::renderReport(options, korva::databasePassword(options.passwordFile), progress);
 }
 
 /// Whether the arguments ask for the preview window (it needs the real display).
@@ -83,14 +95,19 @@ int main(int argc, char* argv[]) {
     }
     if (!options.view.isEmpty())
         return viewArchive(options.view);
+    korva::catchInterruptions();
     try {
-        const korva::RenderResult result =
-            korva::renderReport(options, korva::databasePassword(options.passwordFile));
+        const korva::RenderResult result = render(options);
         QTextStream(stdout) << u"%1 rows, %2 page(s) written to %3"_s.arg(result.rows)
                                    .arg(result.pages)
                                    .arg(result.destination)
                             << Qt::endl;
         return 0;
+    } catch (const korva::SilentAbort&) {
+        // The output was dropped before it replaced anything: the earlier file stays.
+        const char* name = korva::interruptionSignal() == SIGTERM ? "SIGTERM" : "SIGINT";
+        return fail(u"interrupted by %1; no output was written"_s.arg(QLatin1StringView(name)),
+                    korva::interruptedExitStatus());
     } catch (const korva::UsageError& error) {
         return fail(error.message(), 2);
     } catch (const korva::DatabaseError& error) {

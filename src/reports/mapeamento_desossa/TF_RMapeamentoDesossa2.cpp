@@ -5,6 +5,7 @@
 #include "MapeamentoDesossaData.h"
 #include "MapeamentoDesossaReport.h"
 #include "ReportRunInfo.h"
+#include "forms/QueryProgressWindow.h"
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Errors.h"
 #include "platform/data/DataSet.h"
@@ -255,6 +256,8 @@ void TF_RMapeamentoDesossa2::B_VisualizaClick(QObject* sender) {
     ReportInstance* output = nullptr;
     {
         const WaitCursor busy;
+        // A run longer than half a second shows its progress; "Cancelar" ends it silently.
+        const QueryProgressWindow progress(m_connection, this);
         output = &m_report->prepareRun(chosen, chamberDisplay());
     }
     const RunInfo info = mapeamentoRunInfo(*m_data, chosen, chamberDisplay(), m_connection);

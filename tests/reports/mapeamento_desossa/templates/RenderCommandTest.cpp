@@ -6,6 +6,7 @@
 #include "platform/data/Query.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -38,10 +40,20 @@ protected:
     /// Runs the program on another database as `user` of company 1.
     Outcome runOn(const QString& database, const QString& user, const QString& password,
                   QStringList arguments, const QString& rolePassword = testRolePassword()) {
+        QProcess process;
+        startOn(process, database, user, password, arguments, rolePassword);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    /// Starts the program on `database` as `user` of company 1.
+    void startOn(QProcess& process, const QString& database, const QString& user,
+                 const QString& password, QStringList arguments,
+                 const QString& rolePassword = testRolePassword()) {
         arguments =
             QStringList{u"--database"_s, database, u"--user"_s, user, u"--company"_s, u"1"_s} +
             arguments;
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"KORVA_ROLE_PASSWORD"_s, rolePassword);
         environment.insert(u"KORVA_DB_PASSWORD"_s, password);
@@ -51,9 +63,6 @@ protected:
         environment.insert(u"XDG_RUNTIME_DIR"_s, m_folder.path());
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KORVA_MAPEAMENTO_DESOSSA_EXE), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
     }
 
     /// The text of a PDF as pdftotext lays it out.
@@ -193,6 +202,108 @@ TEST_F(RenderCommandTest, RendersTheSameReportThroughOdbcAsThroughLibpq) {
     EXPECT_EQ(grandTotal(texts[1]), grandTotal(texts[0]));
     EXPECT_EQ(texts[1].count(u'\f'), texts[0].count(u'\f'));
     EXPECT_EQ(texts[1].toStdString(), texts[0].toStdString());
+}
+
+/// Waits until the process has a file open in `folder`, other than `kept`, that has grown past
+/// `bytes`; false when the process ended first. The output's temporary may have no name
+/// (O_TMPFILE), so it is found among the process's open files.
+bool waitForGrowingOutput(QProcess& process, const QDir& folder, const QString& kept,
+                          qint64 bytes) {
+    const QDir openFiles(u"/proc/%1/fd"_s.arg(process.processId()));
+    while (!process.waitForFinished(20)) {
+        for (const QFileInfo& link : openFiles.entryInfoList(QDir::System | QDir::Files)) {
+            const QString target = link.symLinkTarget();
+            if (target.startsWith(folder.absolutePath() + u'/') &&
+                QFileInfo(target).fileName() != kept && link.size() > bytes)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(RenderCommandTest, SignalHalfwayKeepsTheEarlierFileAndLeavesNoTemporary) {
+    const struct {
+        int signal;
+        int status;
+        const char* name;
+    } cases[] = {{SIGINT, 130, "SIGINT"}, {SIGTERM, 143, "SIGTERM"}};
+    // A plant of a few days, whose report runs to many pages.
+    plantdb::GeneratorConfig config;
+    config.weighings = 20000;
+    config.endDate = QDate(2024, 3, 8);
+    const PlantTestDatabase plant(config, testRolePassword());
+    const QDir folder(m_folder.filePath(u"out"_s));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    const QString file = folder.filePath(u"report.pdf"_s);
+    const QByteArray earlier = "%PDF-1.4 the report of an earlier run\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile write(file);
+            ASSERT_TRUE(write.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            write.write(earlier);
+        }
+        QProcess process;
+        startOn(process, plant.uri(), u"KORVA_DEMO"_s, QString(),
+                {u"--from"_s, u"2024-03-01"_s, u"--to"_s, u"2024-03-09"_s, u"--output"_s, file});
+        // Halfway: pages of the new PDF are being written beside the earlier one.
+        ASSERT_TRUE(waitForGrowingOutput(process, folder, u"report.pdf"_s, 32 * 1024))
+            << "the run ended before it could be interrupted: "
+            << process.readAllStandardError().toStdString()
+            << process.readAllStandardOutput().toStdString();
+        ::kill(pid_t(process.processId()), c.signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.status);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.name))) << err.toStdString();
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), earlier);
+        EXPECT_EQ(folder.entryList(QDir::Files), QStringList{u"report.pdf"_s});
+    }
+}
+
+TEST_F(RenderCommandTest, SigintCancelsAQueryThatWaitsOnTheServer) {
+    QString whyNot;
+    const auto server = PostgresPlantTestDatabase::make(whyNot);
+    if (!server)
+        GTEST_SKIP() << whyNot.toStdString();
+    server->allowAllCompanies();
+    // The report's query waits for a table that another session keeps locked.
+    Connection admin;
+    admin.setDatabase(server->superuserUri());
+    execute(admin, u"BEGIN"_s);
+    execute(admin, u"LOCK TABLE korva_pcp.quarteio IN ACCESS EXCLUSIVE MODE"_s);
+    // Read outside the lock's transaction, which would keep one snapshot of the activity.
+    Connection monitor;
+    monitor.setDatabase(server->superuserUri());
+    const auto waitingStatements = [&] {
+        Query query(monitor);
+        query.setText(u"SELECT count(*) AS N FROM pg_stat_activity "
+                      u"WHERE datname = current_database() AND wait_event_type = 'Lock'"_s);
+        query.open();
+        return query.fieldByName(u"N"_s).asInteger();
+    };
+
+    const QString file = m_folder.filePath(u"report.pdf"_s);
+    QProcess process;
+    startOn(process, server->uri(), server->user(), server->password(),
+            {u"--line"_s, u"1"_s, u"--slaughter-date"_s, u"2024-03-08"_s, u"--output"_s, file});
+    while (waitingStatements() == 0)
+        ASSERT_FALSE(process.waitForFinished(50)) << process.readAllStandardError().toStdString();
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    // Within a second of the signal; the bound leaves room for a busy test machine.
+    EXPECT_LT(sinceSignal.elapsed(), 2000);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(process.readAllStandardError().contains("interrupted by SIGINT"));
+    EXPECT_EQ(waitingStatements(), 0) << "the server still runs the cancelled statement";
+    EXPECT_FALSE(QFile::exists(file));
+    execute(admin, u"ROLLBACK"_s);
 }
 
 struct FailureCase {
