@@ -1,6 +1,8 @@
 // What the command line of mapeamento-desossa asks for.
 #include "CommandOptions.h"
 
+#include "platform/reporting/export/TableExport.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QLocale>
@@ -19,7 +21,9 @@ const QString kDescription =
     "report form would show it.\n"
     "\n"
     "The output kind follows the file's extension: .pdf for a PDF file, .png for one image per "
-    "page (FILE-1.png, FILE-2.png, ...), .raf for a page archive. --print sends the pages to "
+    "page (FILE-1.png, FILE-2.png, ...), .raf for a page archive; .xlsx and .csv export the "
+    "report's rows instead of its pages (a workbook with the rows, the group totals and the "
+    "legend; a CSV file of the rows). --print sends the pages to "
     "the named printer, or to the system's default printer.\n"
     "\n"
     "Choices left out take the form's defaults: the first production line of the list, every "
@@ -58,7 +62,7 @@ constexpr Option kOptions[] = {
     {"to", "YYYY-MM-DD[ HH:MM[:SS]]", "... up to this moment, included."},
     {"chamber", "code|description", "Name the cold chamber by its code (default) or description."},
     {"without-sequestration", nullptr, "Leave out pieces kept in sequestration chambers."},
-    {"output", "FILE", "Write the report to FILE (.pdf, .png or .raf)."},
+    {"output", "FILE", "Write the report to FILE (.pdf, .png, .raf, .xlsx or .csv)."},
     {"print", nullptr, "Print the report; a printer name may follow."},
     {"view", "FILE",
      "Open a page archive (.raf) written earlier in the preview window, to read or print it "
@@ -154,8 +158,8 @@ void readOutput(const QCommandLineParser& parser, CommandOptions& options) {
     options.outputType = outputTypeForFile(options.output);
     if (options.outputType.isEmpty())
         throw UsageError(
-            u"cannot tell the output kind of \"%1\": name a .pdf, .png or .raf file"_s.arg(
-                options.output));
+            u"cannot tell the output kind of \"%1\": name a .pdf, .png, .raf, .xlsx or .csv file"_s
+                .arg(options.output));
 }
 
 } // namespace
@@ -168,7 +172,7 @@ QString outputTypeForFile(const QString& fileName) {
         return u"PNG"_s;
     if (suffix == u"raf"_s)
         return u"Archive"_s;
-    return {};
+    return tableKindForFile(fileName);
 }
 
 CommandOptions parseCommandLine(const QStringList& arguments) {

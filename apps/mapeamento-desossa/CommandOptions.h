@@ -40,7 +40,8 @@ struct CommandOptions {
     bool printSequestration = true;
     /// The file to write; empty when printing.
     QString output;
-    /// The output device for the file: "PDF", "PNG" or "Archive".
+    /// The output device for the file: "PDF", "PNG" or "Archive"; or the table export of the
+    /// rows, "XLSX" or "CSV".
     QString outputType;
     bool print = false;
     /// The printer to print on; empty for the system's default printer.
@@ -57,7 +58,8 @@ CommandOptions parseCommandLine(const QStringList& arguments);
 /// The text of --help.
 QString commandHelp();
 
-/// "PDF" for a .pdf file, "PNG" for .png, "Archive" for .raf (any letter case); empty else.
+/// "PDF" for a .pdf file, "PNG" for .png, "Archive" for .raf, "XLSX" for .xlsx, "CSV" for .csv
+/// (any letter case); empty else.
 QString outputTypeForFile(const QString& fileName);
 
 } // namespace korva

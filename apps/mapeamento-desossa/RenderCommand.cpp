@@ -9,10 +9,12 @@
 #include "platform/reporting/devices/PngDevice.h"
 #include "platform/reporting/devices/print/PrinterDevice.h"
 #include "platform/reporting/engine/PrintReport.h"
+#include "platform/reporting/export/TableExport.h"
 #include "query/ServerNow.h"
 #include "reports/mapeamento_desossa/MapeamentoDesossaData.h"
 #include "reports/mapeamento_desossa/MapeamentoDesossaReport.h"
 #include "reports/mapeamento_desossa/ReportRunInfo.h"
+#include "reports/mapeamento_desossa/ReportTable.h"
 #include "session/TGlobal_Library.h"
 
 #include <QLocale>
@@ -85,7 +87,10 @@ RenderResult renderReport(const CommandOptions& options, const QString& password
     // The output first: a printer that does not exist is known before any query runs.
     RenderResult result;
     std::unique_ptr<OutputDevice> device;
-    if (options.print) {
+    const bool table = !tableKindForFile(options.output).isEmpty() && !options.print;
+    if (table) {
+        result.destination = options.output;
+    } else if (options.print) {
         device = printerDevice(options.printer);
         result.destination = options.printer.isEmpty() ? u"the default printer"_s
                                                        : u"printer %1"_s.arg(options.printer);
@@ -96,7 +101,8 @@ RenderResult renderReport(const CommandOptions& options, const QString& password
                                  : options.output;
     }
 
-    device = progress.watch(std::move(device));
+    if (device)
+        device = progress.watch(std::move(device));
 
     TGlobal_Library library(std::make_unique<ModuleSessionHook>());
     Connection& connection = library.DBXConnection;
@@ -111,8 +117,11 @@ RenderResult renderReport(const CommandOptions& options, const QString& password
     ReportInstance& output = report.prepareRun(choices, options.chamber);
     result.rows = data.cds_Relatorio().recordCount();
     progress.setRows(result.rows);
-    result.pages =
-        printReport(output, *device, mapeamentoRunInfo(data, choices, options.chamber, connection));
+    const RunInfo run = mapeamentoRunInfo(data, choices, options.chamber, connection);
+    if (table)
+        exportMapeamento(data, choices, options.chamber, run, options.output);
+    else
+        result.pages = printReport(output, *device, run);
     return result;
 }
 

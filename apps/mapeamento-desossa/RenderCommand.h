@@ -16,6 +16,7 @@ struct ReportChoices;
 struct RenderResult {
     /// Rows of the report data set (pieces).
     qsizetype rows = 0;
+    /// Pages made; 0 for a table export, which writes rows rather than pages.
     int pages = 0;
     /// Where the pages went: the file, the first PNG page, or the printer.
     QString destination;

@@ -9,6 +9,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/ProductVersion.h"
 #include "platform/reporting/devices/archive/PageArchiveReader.h"
+#include "platform/reporting/export/TableExport.h"
 #include "platform/reporting/template/ReportError.h"
 
 #include <QApplication>
@@ -98,9 +99,11 @@ int main(int argc, char* argv[]) {
     korva::catchInterruptions();
     try {
         const korva::RenderResult result = render(options);
-        QTextStream(stdout) << u"%1 rows, %2 page(s) written to %3"_s.arg(result.rows)
-                                   .arg(result.pages)
-                                   .arg(result.destination)
+        // A table export writes rows, not pages.
+        const bool table = !korva::tableKindForFile(options.output).isEmpty();
+        const QString pages = table ? QString() : u", %1 page(s)"_s.arg(result.pages);
+        QTextStream(stdout) << u"%1 rows%2 written to %3"_s.arg(QString::number(result.rows), pages,
+                                                                result.destination)
                             << Qt::endl;
         return 0;
     } catch (const korva::SilentAbort&) {

@@ -1,4 +1,5 @@
 // The page viewer over the pieces report at 1k and 1M rows: first page, paging, memory.
+#include "BenchMemory.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/reporting/devices/archive/PageArchiveWriter.h"
 #include "platform/reporting/engine/DataPipeline.h"
@@ -20,6 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace korva;
+using korva::bench::residentMegabytes;
 
 namespace {
 
@@ -64,18 +66,6 @@ struct Pieces {
     PiecesRows data;
     ReportInstance report;
 };
-
-/// Resident memory now, from /proc (the peak would keep earlier runs' highs).
-double residentMegabytes() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0.0;
-}
 
 void showViewer(PageViewer& viewer) {
     viewer.resize(900, 700);

@@ -17,7 +17,8 @@ ensure_packages() {
 # What building the project needs.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libgl-dev libsqlite3-dev libpq-dev unixodbc-dev libdeflate-dev
-    libgtest-dev libbenchmark-dev fonts-liberation help2man)
+    libgtest-dev libbenchmark-dev fonts-liberation help2man
+    libxlsxwriter-dev)
 
 # What making and checking the Debian packages needs (dpkg-shlibdeps, lintian; CPack uses file).
 PACKAGING_PACKAGES=(dpkg-dev lintian file)

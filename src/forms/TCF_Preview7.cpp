@@ -1,6 +1,7 @@
 // The report preview window: the page viewer with paging, page field, zoom and printing.
 #include "TCF_Preview7.h"
 
+#include "PreviewFind.h"
 #include "SpeedButton.h"
 #include "TNumEdit.h"
 #include "platform/core/Errors.h"
@@ -131,10 +132,13 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     auto* pages = new QHBoxLayout;
     pages->setSpacing(0);
     pages->addWidget(m_thumbnails);
-    pages->addWidget(m_viewer, 1);
     form->addLayout(pages, 1);
     form->addWidget(createStatusLine());
     createPopupMenu();
+    pages->addWidget(m_find->hitList());
+    pages->addWidget(m_viewer, 1);
+    m_toolBarRow->addStretch(1);
+    m_toolBarRow->addWidget(m_find->field(), 0, Qt::AlignVCenter);
     connectHandlers();
 }
 
@@ -181,6 +185,7 @@ QWidget* TCF_Preview7::createToolBar() {
     row->addWidget(m_imprime);
     row->addWidget(divider);
     row->addWidget(groups);
+    m_toolBarRow = row;
     return m_toolBar;
 }
 
@@ -256,10 +261,13 @@ void TCF_Preview7::createPopupMenu() {
     m_popupMenu->setObjectName(u"PopupMenu1"_s);
     m_imprime1 =
         addMenuItem(m_popupMenu, u"Imprime1"_s, u"Imprime"_s, {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    m_export = new PreviewExport(*m_popupMenu, *m_status, *this);
     m_popupMenu->addSeparator()->setObjectName(u"N1"_s);
     m_irParaPagina1 = addMenuItem(m_popupMenu, u"Irparapgina1"_s, u"Ir para página ..."_s,
                                   {QKeySequence(Qt::CTRL | Qt::Key_G)});
     m_zoom1 = addMenuItem(m_popupMenu, u"Zoom1"_s, u"Zoom"_s, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    // Its field is made after the page field, which stays the first control in tab order.
+    m_find = new PreviewFind(*m_viewer, *m_popupMenu, *m_status, *this);
     m_popupMenu->addSeparator()->setObjectName(u"N3"_s);
     m_sair1 = addMenuItem(m_popupMenu, u"Sair1"_s, u"Sair"_s, {QKeySequence(Qt::Key_Escape)});
     attachContextMenu(this, m_popupMenu);
@@ -314,6 +322,10 @@ void TCF_Preview7::ExecuteArchive(const QString& fileName) {
 
 void TCF_Preview7::setSource(std::unique_ptr<PageSource> source) {
     m_viewer->setSource(std::move(source));
+}
+
+void TCF_Preview7::setTableExport(PreviewExport::Exporter exporter) {
+    m_export->setExporter(std::move(exporter));
 }
 
 void TCF_Preview7::showEvent(QShowEvent* event) {
@@ -449,7 +461,8 @@ void TCF_Preview7::ppViewer1PageChange() {
 }
 
 void TCF_Preview7::ppViewer1StatusChange() {
-    m_status->setText(m_viewer->status());
+    // A search on shows its count of hits instead.
+    m_status->setText(m_find->statusText(m_viewer->status()));
 }
 
 void TCF_Preview7::B_ImprimeClick() {

@@ -1,6 +1,8 @@
 // The report preview window: the page viewer with paging, page field, zoom and printing.
 #pragma once
 
+#include "PreviewExport.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -8,6 +10,7 @@
 class QAction;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -15,6 +18,7 @@ class QToolButton;
 namespace korva {
 
 class PageSource;
+class PreviewFind;
 class PageThumbnails;
 class PageViewer;
 class ReportInstance;
@@ -43,6 +47,8 @@ public:
     void ExecuteArchive(const QString& fileName);
     /// The pages the next showing generates, without showing the window (Execute does both).
     void setSource(std::unique_ptr<PageSource> source);
+    /// What the menu's export items write the report's rows with; none hides them.
+    void setTableExport(PreviewExport::Exporter exporter);
 
     /// True once the report has been generated in the current showing.
     bool Executed() const { return m_executed; }
@@ -64,6 +70,10 @@ public:
     QAction* Irparapgina1() const { return m_irParaPagina1; }
     QAction* Zoom1() const { return m_zoom1; }
     QAction* Sair1() const { return m_sair1; }
+    QAction* Exportarparaexcel1() const { return m_export->excel(); }
+    QAction* ExportarparaCSV1() const { return m_export->csv(); }
+    /// The search field, hit list and search keys.
+    PreviewFind& Find() const { return *m_find; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -108,6 +118,10 @@ private:
     QAction* m_irParaPagina1 = nullptr;
     QAction* m_zoom1 = nullptr;
     QAction* m_sair1 = nullptr;
+    PreviewExport* m_export = nullptr;
+    PreviewFind* m_find = nullptr;
+    /// The tool bar's row of controls; the search field ends it.
+    QHBoxLayout* m_toolBarRow = nullptr;
 };
 
 } // namespace korva

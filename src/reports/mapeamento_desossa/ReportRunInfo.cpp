@@ -27,6 +27,9 @@ QString databaseWithoutPassword(const QString& uri) {
 RunInfo mapeamentoRunInfo(MapeamentoDesossaData& data, const ReportChoices& choices,
                           ChamberDisplay display, const Connection& connection) {
     RunInfo info;
+    // The form's caption names the document (the PDF's title, the print job) instead of the
+    // templates' generic "Report"; the choices below become the PDF's subject.
+    info.documentName = u"Mapeamento Desossa"_s;
     info.parameters = {
         {u"Linha Produção"_s, currentRowText(data.cds_LinhaProducao(), u"DESCRICAO"_s)},
         {u"Familia"_s, currentRowText(data.cdsFamilia(), u"Descrição"_s)},

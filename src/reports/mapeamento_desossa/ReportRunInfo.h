@@ -12,8 +12,8 @@ namespace korva {
 class Connection;
 class MapeamentoDesossaData;
 
-/// The run's details: the choices as the form shows them (line,
-/// family and market from the lists' current rows), the database without any password, the
+/// The run's details: the document named "Mapeamento Desossa", the choices as the form shows them
+/// (line, family and market from the lists' current rows), the database without any password, the
 /// database user and the time of the run.
 RunInfo mapeamentoRunInfo(MapeamentoDesossaData& data, const ReportChoices& choices,
                           ChamberDisplay display, const Connection& connection);

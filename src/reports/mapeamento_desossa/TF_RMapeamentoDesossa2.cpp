@@ -5,6 +5,7 @@
 #include "MapeamentoDesossaData.h"
 #include "MapeamentoDesossaReport.h"
 #include "ReportRunInfo.h"
+#include "ReportTable.h"
 #include "forms/QueryProgressWindow.h"
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Errors.h"
@@ -264,6 +265,10 @@ void TF_RMapeamentoDesossa2::B_VisualizaClick(QObject* sender) {
     if (sender == B_Visualiza()) {
         // Owned by the form, released however Execute ends.
         const std::unique_ptr<TCF_Preview7, DeleteLater> preview(new TCF_Preview7(this));
+        preview->setTableExport(
+            [this, chosen, info, display = chamberDisplay()](const QString& fileName) {
+                return exportMapeamento(*m_data, chosen, display, info, fileName);
+            });
         preview->Execute(std::make_unique<ReportPageSource>(*output, info));
     } else if (sender == B_Imprime()) {
         printTemplate(*output, info);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/TCF_Preview7.h"
+#include "platform/reporting/viewer/ReportPageSource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,15 @@ namespace korva::test {
 
 inline bool waitUntil(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, 120000);
+}
+
+/// Shows the window on report the way Execute does, without its modal loop.
+inline void showPreview(TCF_Preview7& window, ReportInstance& report) {
+    window.setSource(std::make_unique<ReportPageSource>(report));
+    window.resize(1000, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 /// Once a modal preview window is active and `ready` holds, runs `act` on it and closes it

@@ -41,14 +41,7 @@ class PreviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { moduleFormatSettings() = FormatSettings::brazilian(); }
 
-    /// Shows the window on report the way Execute does, without its modal loop.
-    void show(ReportInstance& report) {
-        window.setSource(std::make_unique<ReportPageSource>(report));
-        window.resize(1000, 700);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+    void show(ReportInstance& report) { test::showPreview(window, report); }
 
     PageViewer& viewer() { return *window.ppViewer1(); }
     TNumEdit* field() { return window.NumEdit1(); }

@@ -16,10 +16,10 @@ PdfDevice::~PdfDevice() = default;
 
 void PdfDevice::begin(const RunInfo& info) {
     m_file = std::make_unique<OutputFile>(m_fileName, u"the PDF file"_s);
-    m_document = std::make_unique<pdf::PdfDocument>(m_file->device(), m_fileName,
-                                                    info.documentName.isEmpty() ? info.reportName
-                                                                                : info.documentName,
-                                                    QDateTime::currentDateTime());
+    m_document = std::make_unique<pdf::PdfDocument>(
+        m_file->device(), m_fileName,
+        pdf::DocumentProperties{info.documentName.isEmpty() ? info.reportName : info.documentName,
+                                runSubject(info), QDateTime::currentDateTime()});
 }
 
 void PdfDevice::addPage(Page page) {

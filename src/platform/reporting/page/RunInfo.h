@@ -26,4 +26,7 @@ struct RunInfo {
     bool operator==(const RunInfo&) const = default;
 };
 
+/// The chosen parameters as one line, "Name: value; Name: value", a document's subject.
+QString runSubject(const RunInfo& info);
+
 } // namespace korva

@@ -39,6 +39,7 @@ void PageStore::addPage(Page page) {
     // Reads move the file position; pages always go to the end.
     if (!m_file.seek(m_fileSize) || m_file.write(bytes) != bytes.size())
         fail(u"write"_s);
+    m_textIndex.add(page);
     m_index.push_back({m_fileSize, static_cast<quint32>(bytes.size())});
     m_fileSize += bytes.size();
     keep(count() - 1, std::make_shared<const Page>(std::move(page)));
@@ -73,7 +74,7 @@ void PageStore::keep(int index, std::shared_ptr<const Page> page) {
 }
 
 std::size_t PageStore::memoryUsage() const {
-    std::size_t total = m_index.capacity() * sizeof(Entry);
+    std::size_t total = m_index.capacity() * sizeof(Entry) + m_textIndex.memoryUsage();
     for (const auto& [index, page] : m_decoded)
         total += sizeof(Page) + page->memoryUsage();
     return total;

@@ -1,6 +1,7 @@
 // The viewer's page cache: every page of a report by position, in bounded memory.
 #pragma once
 
+#include "PageTextIndex.h"
 #include "platform/reporting/page/PageSink.h"
 
 #include <QTemporaryFile>
@@ -14,7 +15,8 @@ namespace korva {
 
 /// Keeps every page it is given, however long the report: each page is written to a temporary
 /// page file as it arrives and read back when asked for, and only the few pages used last stay
-/// decoded. Turning back to a page never generates it again. The pages must share one stamp
+/// decoded. Turning back to a page never generates it again. The pages' texts also go to a
+/// search index (PageTextIndex), so a search reads no page. The pages must share one stamp
 /// table (come from one report).
 class PageStore : public PageSink {
 public:
@@ -31,7 +33,10 @@ public:
     /// be read back.
     std::shared_ptr<const Page> page(int index);
 
-    /// Bytes held in memory: the decoded pages and the index of the page file.
+    /// The folded texts of the pages, for a search over all of them.
+    PageTextIndex& textIndex() { return m_textIndex; }
+
+    /// Bytes held in memory: the decoded pages and the indexes of the page and search files.
     std::size_t memoryUsage() const;
     /// Bytes written to the page file.
     qint64 fileSize() const { return m_fileSize; }
@@ -49,6 +54,7 @@ private:
     std::shared_ptr<const StampTable> m_stamps;
     QTemporaryFile m_file;
     qint64 m_fileSize = 0;
+    PageTextIndex m_textIndex;
     /// Most recently used first.
     std::list<std::pair<int, std::shared_ptr<const Page>>> m_decoded;
 };

@@ -150,6 +150,8 @@ void PageViewer::showPage(int index) {
     if (index != m_current) {
         m_current = index;
         m_image = QImage();
+        m_highlights.clear();
+        m_currentHighlight = -1;
         m_paperMm = m_store->page(index)->paperMm();
         updateScale();
     }
@@ -313,11 +315,45 @@ void PageViewer::paintEvent(QPaintEvent*) {
     painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
     try {
         painter.drawImage(page.topLeft(), pageImage());
+        paintHighlights(painter, page.topLeft());
     } catch (const ReportError& error) {
         // Painting cannot throw: the page shows what went wrong instead.
         painter.fillRect(page, Qt::white);
         painter.drawText(page.adjusted(10, 10, -10, -10), Qt::TextWordWrap, error.message());
     }
+}
+
+void PageViewer::paintHighlights(QPainter& painter, QPoint pageTopLeft) const {
+    for (std::size_t i = 0; i < m_highlights.size(); ++i) {
+        const QRectF& box = m_highlights[i];
+        const QRectF shown(pageTopLeft.x() + box.left() * m_scale,
+                           pageTopLeft.y() + box.top() * m_scale, box.width() * m_scale,
+                           box.height() * m_scale);
+        const bool current = static_cast<int>(i) == m_currentHighlight;
+        painter.fillRect(shown, current ? QColor(255, 140, 0, 120) : QColor(255, 230, 0, 110));
+        if (current)
+            painter.setPen(QPen(QColor(255, 100, 0), 2));
+        else
+            painter.setPen(Qt::NoPen);
+        painter.drawRect(shown);
+    }
+}
+
+void PageViewer::setHighlights(std::vector<QRectF> boxes, int current) {
+    m_highlights = std::move(boxes);
+    m_currentHighlight = current;
+    viewport()->update();
+}
+
+void PageViewer::scrollToBox(const QRectF& box) {
+    const int top = deadSpace + pixels(box.top() * m_scale);
+    const int bottom = deadSpace + pixels(box.bottom() * m_scale);
+    if (top < verticalPosition() || bottom > verticalPosition() + clientHeight())
+        setVerticalPosition(top - clientHeight() / 3);
+    const int left = deadSpace + pixels(box.left() * m_scale);
+    const int right = deadSpace + pixels(box.right() * m_scale);
+    if (left < horizontalPosition() || right > horizontalPosition() + viewport()->width())
+        setHorizontalPosition(left - viewport()->width() / 3);
 }
 
 void PageViewer::resizeEvent(QResizeEvent* event) {

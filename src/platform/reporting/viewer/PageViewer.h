@@ -12,7 +12,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QPainter;
 class QPrinter;
 
 namespace korva {
@@ -96,6 +98,14 @@ public:
 
     QString status() const { return m_status; }
 
+    /// Boxes of the page shown to mark (mm, as the page model places texts), `current` among
+    /// them drawn stronger (-1 for none); they go when another page shows.
+    void setHighlights(std::vector<QRectF> boxes, int current);
+    const std::vector<QRectF>& highlights() const { return m_highlights; }
+    int currentHighlight() const { return m_currentHighlight; }
+    /// Scrolls the page shown so that the box (mm) is in view, when it is not.
+    void scrollToBox(const QRectF& box);
+
     /// Asks where and what to print; false cancels. Empty, the default, shows the print dialog.
     void setPrintSetup(PrintSetup setup) { m_printSetup = std::move(setup); }
     /// Prints the report shown through the print job: the pages still to make are made first (the
@@ -132,6 +142,7 @@ private:
     void setStatus(const QString& status);
     void updateScale();
     const QImage& pageImage();
+    void paintHighlights(QPainter& painter, QPoint pageTopLeft) const;
 
     std::unique_ptr<PageSource> m_source;
     std::unique_ptr<PageStore> m_store;
@@ -151,6 +162,8 @@ private:
     QImage m_image;
     QString m_status;
     PrintSetup m_printSetup;
+    std::vector<QRectF> m_highlights;
+    int m_currentHighlight = -1;
 };
 
 } // namespace korva

@@ -425,7 +425,7 @@ TEST_F(ReportFormTest, PreviewAndPrintOfTheSameChoicesGiveTheSamePages) {
     for (const Page& page : printed.pages)
         printedPages << dumpPage(page);
     EXPECT_EQ(printedPages, previewed);
-    EXPECT_EQ(printed.run.documentName, u"Report"_s);
+    EXPECT_EQ(printed.run.documentName, u"Mapeamento Desossa"_s);
 
     // To a PDF, read back as text.
     const QString pdf = m_folder.filePath(u"mapa.pdf"_s);

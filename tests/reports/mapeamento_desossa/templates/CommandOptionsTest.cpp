@@ -69,6 +69,8 @@ TEST(CommandOptionsTest, LeavesUnsetChoicesToTheFormsDefaultsAndTellsOutputsApar
     EXPECT_TRUE(defaults.printSequestration);
     EXPECT_EQ(defaults.outputType, u"PNG"_s);
     EXPECT_EQ(outputTypeForFile(u"archive.raf"_s), u"Archive"_s);
+    EXPECT_EQ(outputTypeForFile(u"rows.XLSX"_s), u"XLSX"_s);
+    EXPECT_EQ(outputTypeForFile(u"rows.csv"_s), u"CSV"_s);
 
     const CommandOptions printer = parse({u"--database"_s, u"x"_s, u"--print"_s, u"Office 2"_s});
     EXPECT_TRUE(printer.print);
@@ -119,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoDatabase", {u"--output"_s, u"r.pdf"_s}, "--database URI is required"},
         RefusedCase{"NoOutput", kDatabase, "--output FILE or --print"},
         RefusedCase{"UnknownOutputKind", kDatabase + QStringList{u"--output"_s, u"r.txt"_s},
-                    ".pdf, .png or .raf"},
+                    ".pdf, .png, .raf, .xlsx or .csv"},
         RefusedCase{"OutputAndPrint", kPdf + QStringList{u"--print"_s}, "exclude each other"},
         RefusedCase{"StrayArgument", kPdf + QStringList{u"extra"_s}, "unexpected argument"},
         RefusedCase{"UnknownOption", kPdf + QStringList{u"--colour"_s}, "colour"},

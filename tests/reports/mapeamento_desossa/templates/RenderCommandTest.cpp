@@ -2,6 +2,7 @@
 // against the database, the form's defaults, each output kind, and its errors.
 #include "PlantTestDatabase.h"
 #include "PostgresPlantTestDatabase.h"
+#include "SpreadsheetFile.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
@@ -167,6 +168,17 @@ TEST_F(RenderCommandTest, WithoutChoicesPrintsTheFormsDefaultsOnTheServersDate) 
     EXPECT_TRUE(text.contains(u"Data do Abate: 08/03/2024"_s)) << text.toStdString();
     EXPECT_EQ(text.count(u"<Todas>"_s), 2 * text.count(u'\f'));
     EXPECT_GT(grandTotal(text).first, 0);
+
+    // The document's properties: the form's caption and the run's choices.
+    QProcess pdfinfo;
+    pdfinfo.start(u"pdfinfo"_s, {file});
+    ASSERT_TRUE(pdfinfo.waitForFinished(60000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Mapeamento Desossa\n"_s)))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(
+        u"Subject:\\s+Linha Produção: .+; Familia: <Todas>; .*Data do Abate: 08/03/2024"_s)))
+        << info.toStdString();
 }
 
 TEST_F(RenderCommandTest, WritesPngPagesAndAPageArchive) {
@@ -178,6 +190,48 @@ TEST_F(RenderCommandTest, WritesPngPagesAndAPageArchive) {
     const QString archive = m_folder.filePath(u"report.raf"_s);
     ASSERT_EQ(run(day + QStringList{u"--output"_s, archive}).status, 0);
     EXPECT_GT(QFileInfo(archive).size(), 0);
+}
+
+TEST_F(RenderCommandTest, SpreadsheetAndCsvHoldThePrintedRowsAndGrandTotal) {
+    if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    const QStringList period{u"--line"_s,           u"1"_s,    u"--from"_s,
+                             u"2024-03-06 12:00"_s, u"--to"_s, u"2024-03-08"_s};
+    const QString pdf = m_folder.filePath(u"report.pdf"_s);
+    ASSERT_EQ(run(period + QStringList{u"--output"_s, pdf}).status, 0);
+    const auto [pieces, kilograms] = grandTotal(pdfText(pdf));
+    ASSERT_GT(pieces, 0);
+
+    const QString xlsx = m_folder.filePath(u"report.xlsx"_s);
+    const Outcome outcome = run(period + QStringList{u"--output"_s, xlsx});
+    ASSERT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.out.trimmed(), u"%1 rows written to %2"_s.arg(pieces).arg(xlsx));
+    const XlsxSheet rows = readXlsxSheet(xlsx, 1);
+    ASSERT_EQ(rows.cell(0, 12).text, u"Peso (kg)"_s);
+    double sheetSum = 0.0;
+    for (std::size_t row = 1; row < rows.rows.size(); ++row)
+        sheetSum += rows.cell(row, 12).text.toDouble();
+    EXPECT_EQ(qint64(rows.rows.size()) - 1, pieces);
+    EXPECT_NEAR(sheetSum, kilograms, 0.005);
+    const XlsxSheet totals = readXlsxSheet(xlsx, 2);
+    ASSERT_FALSE(totals.rows.empty());
+    const std::vector<SheetCell>& grand = totals.rows.back();
+    ASSERT_EQ(grand.size(), 7u);
+    EXPECT_EQ(grand[0].text, u"Total Geral"_s);
+    EXPECT_EQ(grand[5].text.toLongLong(), pieces);
+    EXPECT_NEAR(grand[6].text.toDouble(), kilograms, 0.005);
+    EXPECT_GT(readXlsxSheet(xlsx, 3).rows.size(), 1u) << "the legend";
+
+    const QString csv = m_folder.filePath(u"report.csv"_s);
+    ASSERT_EQ(run(period + QStringList{u"--output"_s, csv}).status, 0);
+    const std::vector<QStringList> records = readCsv(csv, u';');
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].value(12), u"Peso (kg)"_s);
+    double csvSum = 0.0;
+    for (std::size_t record = 1; record < records.size(); ++record)
+        csvSum += QString(records[record].value(12)).replace(u',', u'.').toDouble();
+    EXPECT_EQ(qint64(records.size()) - 1, pieces);
+    EXPECT_NEAR(csvSum, kilograms, 0.005);
 }
 
 TEST_F(RenderCommandTest, RendersTheSameReportThroughOdbcAsThroughLibpq) {

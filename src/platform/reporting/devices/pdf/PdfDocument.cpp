@@ -11,13 +11,11 @@ const QSizeF blankPaperMm(210.0, 297.0);
 
 } // namespace
 
-PdfDocument::PdfDocument(QIODevice& device, const QString& fileName, QString title,
-                         QDateTime created)
+PdfDocument::PdfDocument(QIODevice& device, const QString& fileName, DocumentProperties properties)
     : m_file(device, fileName)
     , m_resources(m_file)
     , m_content(m_resources)
-    , m_title(std::move(title))
-    , m_created(std::move(created))
+    , m_properties(std::move(properties))
     , m_pagesId(m_file.reserve()) {}
 
 void PdfDocument::addPage(const Page& page) {
@@ -51,10 +49,14 @@ void PdfDocument::finish() {
                                       "/Kids[" + kids + "]>>");
 
     const int info = m_file.reserve();
-    const QByteArray title = m_title.isEmpty() ? QByteArray() : "/Title" + textString(m_title);
-    m_file.writeObject(info, "<<" + title + "/Creator(Korva report engine)/Producer" +
-                                 textString(productVersion()) + "/CreationDate(" + date(m_created) +
-                                 ")>>");
+    QByteArray entries;
+    if (!m_properties.title.isEmpty())
+        entries += "/Title" + textString(m_properties.title);
+    if (!m_properties.subject.isEmpty())
+        entries += "/Subject" + textString(m_properties.subject);
+    m_file.writeObject(info, "<<" + entries + "/Creator(Korva report engine)/Producer" +
+                                 textString(productVersion()) + "/CreationDate(" +
+                                 date(m_properties.created) + ")>>");
     const int catalog = m_file.reserve();
     m_file.writeObject(catalog, "<</Type/Catalog/Pages " + QByteArray::number(m_pagesId) +
                                     (needsPdf16 ? " 0 R/Version/1.6>>" : " 0 R>>"));

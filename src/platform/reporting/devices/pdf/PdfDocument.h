@@ -13,11 +13,18 @@
 
 namespace korva::pdf {
 
+/// What the document information dictionary tells a reader about the file.
+struct DocumentProperties {
+    QString title;
+    QString subject;
+    QDateTime created;
+};
+
 /// Pages go to the file as they are added and are not kept; fonts are embedded as subsets of
 /// the glyphs used when the document is finished.
 class PdfDocument {
 public:
-    PdfDocument(QIODevice& device, const QString& fileName, QString title, QDateTime created);
+    PdfDocument(QIODevice& device, const QString& fileName, DocumentProperties properties);
 
     void addPage(const Page& page);
     /// Writes what the pages share and the file's closing parts. A document without pages gets
@@ -30,8 +37,7 @@ private:
     PdfFile m_file;
     PdfResources m_resources;
     PdfPageContent m_content;
-    QString m_title;
-    QDateTime m_created;
+    DocumentProperties m_properties;
     int m_pagesId = 0;
     std::vector<int> m_pages;
 };
