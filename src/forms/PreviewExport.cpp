@@ -1,6 +1,7 @@
 // The preview's export of the report's rows: "Exportar para Excel..." and "Exportar para CSV...".
 #include "PreviewExport.h"
 
+#include "platform/core/Errors.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WaitCursor.h"
@@ -10,8 +11,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -55,10 +54,8 @@ void PreviewExport::exportTo(const QString& caption, const QString& filter, cons
     try {
         const WaitCursor busy;
         rows = m_exporter(fileName);
-    } catch (const std::exception& error) {
-        throw std::runtime_error((u"Não foi possível exportar para \"%1\": %2"_s.arg(
-                                      fileName, QString::fromUtf8(error.what())))
-                                     .toStdString());
+    } catch (const Error& error) {
+        throw Error(u"Não foi possível exportar para \"%1\": %2"_s.arg(fileName, error.message()));
     }
     m_status.setText(u"%1 linhas exportadas para %2"_s.arg(
         QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qlonglong(rows)), fileName));
