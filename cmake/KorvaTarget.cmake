@@ -26,19 +26,20 @@ endfunction()
 
 # One GoogleTest program, its cases registered with CTest one by one; a case that calls
 # GTEST_SKIP shows as skipped, never as passed. RUN_SERIAL: its cases run while no other test
-# runs (they restart the shared test server, say).
+# runs (they restart the shared test server, say); they also carry the label "serial", so that
+# scripts/test runs them apart, after the parallel run.
 function(korva_add_test name)
   cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   korva_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  set(serial FALSE)
+  set(serial_properties "")
   if(ARG_RUN_SERIAL)
-    set(serial TRUE)
+    set(serial_properties RUN_SERIAL TRUE LABELS serial)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-               RUN_SERIAL ${serial})
+               ${serial_properties}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
