@@ -321,12 +321,22 @@ TEST_P(TemplateLayoutTest, TotalsOfSevenAndEightDigitsShowWholeBesideTheirNeighb
         const Page& last = printed.pages.back();
         ASSERT_EQ(after(allTexts(printed.pages), u"Total Geral"_s, 3).at(0),
                   (QStringList{u"2"_s, u"Peças"_s, two}));
-        // "Total Geral" has the room; the legend's narrow cells show their numbers whole even
-        // where a weight then reaches into the piece count beside it.
-        expectWholeAndClear(last, two);
-        for (const QString& number : {one, three, all, QString::number(5 * count)})
-            expectWholeAndClear(last, number, false);
+        for (const QString& number : {two, one, three, all, QString::number(5 * count)})
+            expectWholeAndClear(last, number);
     }
+}
+
+TEST_P(TemplateLayoutTest, AThousandPagesLeaveThePageNumberClearOfTheEmissionTime) {
+    std::vector<Piece> rows;
+    for (int day = 0; day < 1000; ++day) {
+        for (const Piece& piece : pieces(1, kEntry + day, day + 1))
+            rows.push_back(piece);
+    }
+    const Printed printed(GetParam(), rows);
+
+    ASSERT_EQ(printed.pages.size(), 1000u);
+    expectWholeAndClear(printed.pages.back(), u"Page 1000"_s);
+    expectWholeAndClear(printed.pages.back(), u"09/03/2024 10:30:00"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateLayoutTest, ::testing::Values(kByCode, kByDescription),
