@@ -1,6 +1,6 @@
 // The page viewer over the pieces report at 1k and 1M rows: first page, paging, memory.
+#include "BenchMain.h"
 #include "BenchMemory.h"
-#include "platform/core/FormatSettings.h"
 #include "platform/reporting/devices/archive/PageArchiveWriter.h"
 #include "platform/reporting/engine/DataPipeline.h"
 #include "platform/reporting/engine/PrintReport.h"
@@ -154,12 +154,5 @@ BENCHMARK(BM_OpenArchive)->Arg(1000)->Arg(1000000)->Iterations(1)->Unit(benchmar
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    moduleFormatSettings() = FormatSettings::brazilian();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korva::bench::runBenchmarks<QApplication>(argc, argv);
 }

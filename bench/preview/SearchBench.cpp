@@ -1,9 +1,9 @@
 // The preview's search over every page of a deboning-style report at 1k and 1M rows, from the
 // page store's search file: the time to find a tag printed once, and the resident memory
 // before and after (it stays flat: no page is decoded but the one with the hit).
+#include "BenchMain.h"
 #include "BenchMemory.h"
 #include "SyntheticRows.h"
-#include "platform/core/FormatSettings.h"
 #include "platform/reporting/engine/ReportGenerator.h"
 #include "platform/reporting/engine/ReportInstance.h"
 #include "platform/reporting/template/TemplateLoader.h"
@@ -86,12 +86,5 @@ BENCHMARK(BM_SearchEveryPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillise
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    moduleFormatSettings() = FormatSettings::brazilian();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korva::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -1,8 +1,8 @@
 // The report's rows exported to XLSX and CSV at 1k, 100k and 1M rows: wall time, the file's
 // size and the peak resident memory (run each case in its own process for a meaningful peak).
+#include "BenchMain.h"
 #include "BenchMemory.h"
 #include "SyntheticRows.h"
-#include "platform/core/FormatSettings.h"
 #include "platform/reporting/export/TableExport.h"
 #include "reports/mapeamento_desossa/ReportTable.h"
 
@@ -58,10 +58,5 @@ BENCHMARK(BM_ExportCsv)
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    moduleFormatSettings() = FormatSettings::brazilian();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korva::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

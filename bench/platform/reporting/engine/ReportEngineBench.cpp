@@ -1,7 +1,7 @@
 // Page-model generation and PDF output of a deboning-style report at 1k, 100k and 1M rows.
+#include "BenchMain.h"
 #include "BenchMemory.h"
 #include "SyntheticRows.h"
-#include "platform/core/FormatSettings.h"
 #include "platform/reporting/devices/PdfDevice.h"
 #include "platform/reporting/engine/DataPipeline.h"
 #include "platform/reporting/engine/PrintReport.h"
@@ -106,12 +106,5 @@ BENCHMARK(BM_WritePdf)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    moduleFormatSettings() = FormatSettings::brazilian();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korva::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }
