@@ -42,7 +42,9 @@ QString odbcDatabaseText(const QString& uri) {
     QString driver = qEnvironmentVariable("KORVA_TEST_ODBC_DRIVER");
     if (driver.isEmpty())
         driver = u"PostgreSQL Unicode"_s;
-    return u"odbc:DRIVER={%1};Server=%2;Port=%3;Database=%4"_s.arg(
+    // With the cursor fetch the deployment guide recommends: psqlODBC's default holds a whole
+    // result in its own memory before the first row is read.
+    return u"odbc:DRIVER={%1};Server=%2;Port=%3;Database=%4;UseDeclareFetch=1;Fetch=1000"_s.arg(
         driver, url.host(), QString::number(url.port(5432)), url.path().mid(1));
 }
 
