@@ -41,5 +41,8 @@ function(korva_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                ${serial_properties}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+               # One value each: gtest_discover_tests splits a list at its semicolons, which
+               # would shift every property after it.
+               ENVIRONMENT QT_QPA_PLATFORM=offscreen
+               ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
 endfunction()
