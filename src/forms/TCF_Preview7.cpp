@@ -7,6 +7,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/FormatFloat.h"
 #include "platform/reporting/viewer/ArchivePageSource.h"
+#include "platform/reporting/viewer/PageOutline.h"
 #include "platform/reporting/viewer/PageThumbnails.h"
 #include "platform/reporting/viewer/PageViewer.h"
 #include "platform/reporting/viewer/ReportPageSource.h"
@@ -23,6 +24,8 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -124,6 +127,19 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     m_viewer->setFocusPolicy(Qt::ClickFocus);
     m_thumbnails = new PageThumbnails(*m_viewer, this);
     m_thumbnails->setObjectName(u"Thumbnails"_s);
+    m_outline = new PageOutline(*m_viewer, this);
+    m_outline->setObjectName(u"Outline"_s);
+    m_sidePanel = new QTabWidget(this);
+    m_sidePanel->setObjectName(u"SidePanel"_s);
+    m_sidePanel->setDocumentMode(true);
+    // Like the thumbnails, the tabs take no focus: the page field stays first in tab order.
+    m_sidePanel->setFocusPolicy(Qt::NoFocus);
+    m_sidePanel->tabBar()->setFocusPolicy(Qt::NoFocus);
+    m_sidePanel->addTab(m_thumbnails, u"Miniaturas"_s);
+    m_sidePanel->addTab(m_outline, u"Estrutura"_s);
+    // As narrow as the thumbnails and the two tabs allow: the page gets the rest.
+    m_sidePanel->setFixedWidth(
+        std::max(m_thumbnails->width(), m_sidePanel->tabBar()->sizeHint().width()));
 
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +147,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     form->addWidget(createToolBar());
     auto* pages = new QHBoxLayout;
     pages->setSpacing(0);
-    pages->addWidget(m_thumbnails);
+    pages->addWidget(m_sidePanel);
     form->addLayout(pages, 1);
     form->addWidget(createStatusLine());
     createPopupMenu();

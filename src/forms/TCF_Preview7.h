@@ -13,12 +13,14 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QTabWidget;
 class QToolButton;
 
 namespace korva {
 
 class PageSource;
 class PreviewFind;
+class PageOutline;
 class PageThumbnails;
 class PageViewer;
 class ReportInstance;
@@ -64,6 +66,9 @@ public:
     QComboBox* AdrockComboBox1() const { return m_zoom; }
     PageViewer* ppViewer1() const { return m_viewer; }
     PageThumbnails* Thumbnails() const { return m_thumbnails; }
+    PageOutline* Outline() const { return m_outline; }
+    /// The side panel's tabs: thumbnails ("Miniaturas") and outline ("Estrutura").
+    QTabWidget* SidePanel() const { return m_sidePanel; }
     QLabel* L_Status() const { return m_status; }
     QMenu* PopupMenu1() const { return m_popupMenu; }
     QAction* Imprime1() const { return m_imprime1; }
@@ -112,6 +117,8 @@ private:
     QComboBox* m_zoom = nullptr;
     PageViewer* m_viewer = nullptr;
     PageThumbnails* m_thumbnails = nullptr;
+    PageOutline* m_outline = nullptr;
+    QTabWidget* m_sidePanel = nullptr;
     QLabel* m_status = nullptr;
     QMenu* m_popupMenu = nullptr;
     QAction* m_imprime1 = nullptr;

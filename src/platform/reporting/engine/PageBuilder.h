@@ -43,6 +43,10 @@ public:
     /// Copies one placement of a scratch page (laid out from y 0) to y on this page.
     void copy(const Page& from, std::size_t placement, HundredthsOfMm y);
     void setCursor(HundredthsOfMm y) { m_cursor = y; }
+    /// Adds an outline entry at the cursor of the open page.
+    void addOutlineEntry(int level, const QString& text) {
+        m_page->addOutlineEntry({level, text, m_cursor});
+    }
     /// The paper's bottom edge less the bottom margin.
     HundredthsOfMm printableBottom() const;
 

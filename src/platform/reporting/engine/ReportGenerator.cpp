@@ -1,8 +1,11 @@
 #include "ReportGenerator.h"
 
 #include "DataPipeline.h"
+#include "ValueText.h"
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace korva {
 
@@ -209,7 +212,7 @@ void ReportGenerator::printHeaders(int fromLevel) {
     if (!m_pages.fits(needed) && !m_pages.bodyEmpty())
         breakPage(-1);
     for (int level = fromLevel; level < m_main.groups().groupCount(); ++level) {
-        printBand(&m_main.groupHeader(level));
+        printBand(&m_main.groupHeader(level), -1, level);
         m_openGroups = level + 1;
     }
 }
@@ -222,22 +225,36 @@ void ReportGenerator::printFooters(int downToLevel) {
     }
 }
 
-void ReportGenerator::printBand(BandLayout* band, int footerLevel) {
+void ReportGenerator::printBand(BandLayout* band, int footerLevel, int startedGroup) {
     if (!band)
         return;
     band->band().fireBeforePrint();
-    if (!band->band().isVisible() || band->band().elements().empty())
+    if (!band->band().isVisible() || band->band().elements().empty()) {
+        // A hidden header still starts its group: the group's first band follows at the cursor.
+        markGroupStart(startedGroup);
         return;
+    }
     if (ReportElement* subReport = band->visibleSubReport()) {
-        printWithSubReport(*band, *subReport, footerLevel);
+        printWithSubReport(*band, *subReport, footerLevel, startedGroup);
         return;
     }
     ensureRoom(band->height(), footerLevel);
+    markGroupStart(startedGroup);
     m_pages.place(*band, context());
 }
 
+void ReportGenerator::markGroupStart(int level) {
+    if (level < 0 || m_main.outlineColumn(level) < 0)
+        return;
+    const OutlineDesign& outline = *m_main.group(level).outline;
+    const QString value = valueText(
+        (*m_contextRow)[static_cast<std::size_t>(m_main.outlineColumn(level))], outline.text);
+    const QString separator = outline.caption.isEmpty() || value.isEmpty() ? QString() : u" "_s;
+    m_pages.addOutlineEntry(m_main.outlineDepth(level), outline.caption + separator + value);
+}
+
 void ReportGenerator::printWithSubReport(BandLayout& band, ReportElement& subReport,
-                                         int footerLevel) {
+                                         int footerLevel, int startedGroup) {
     Page scratch(m_pages.stamps(), m_report.settings().paperMm, m_pages.number());
     auto& child = m_children[&subReport];
     if (!child) {
@@ -257,6 +274,7 @@ void ReportGenerator::printWithSubReport(BandLayout& band, ReportElement& subRep
     if (!m_pages.fits(std::max(band.height(), top + childHeight + tail)))
         ensureRoom(band.height(), footerLevel);
     const HundredthsOfMm bandTop = m_pages.cursor();
+    markGroupStart(startedGroup);
     m_pages.place(band, context());
 
     HundredthsOfMm y = bandTop + top;

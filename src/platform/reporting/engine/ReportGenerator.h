@@ -56,9 +56,14 @@ private:
     void keepGroupTogether(int fromLevel);
     void printFooters(int downToLevel);
     /// Fires the band's event and prints it if visible. footerLevel is the group level of a
-    /// footer (its header comes along on a new page), -1 otherwise.
-    void printBand(BandLayout* band, int footerLevel = -1);
-    void printWithSubReport(BandLayout& band, ReportElement& subReport, int footerLevel);
+    /// footer (its header comes along on a new page), -1 otherwise; startedGroup the level of a
+    /// header that starts a new group value (its outline entry goes where the header prints), -1
+    /// otherwise.
+    void printBand(BandLayout* band, int footerLevel = -1, int startedGroup = -1);
+    void printWithSubReport(BandLayout& band, ReportElement& subReport, int footerLevel,
+                            int startedGroup);
+    /// Adds the outline entry of a group whose new value starts at the cursor, if it has one.
+    void markGroupStart(int level);
     /// Lays a sub-report's child out on a scratch page; returns the height of each band.
     std::vector<HundredthsOfMm> renderChild(ReportElement& subReport, Page& scratch);
     PrintContext context() const;

@@ -27,6 +27,12 @@ ReportLevel::ReportLevel(ReportInstance& report, HundredthsOfMm xOrigin, Hundred
             columns.push_back(columnSlot(group.column, u"group \"%1\""_s.arg(group.name)));
         return columns;
     }()) {
+    for (const GroupDesign& group : report.design().groups) {
+        m_outlineColumns.push_back(
+            group.outline
+                ? columnSlot(group.outline->column, u"outline of group \"%1\""_s.arg(group.name))
+                : -1);
+    }
     m_pageHeader = layout(report.pageHeader(), xOrigin, width);
     m_title = layout(report.title(), xOrigin, width);
     for (int level = 0; level < report.groupCount(); ++level) {
@@ -67,6 +73,13 @@ std::unique_ptr<BandLayout> ReportLevel::layout(ReportBand* band, HundredthsOfMm
         sources.push_back(source);
     }
     return std::make_unique<BandLayout>(*band, xOrigin, width, std::move(sources));
+}
+
+int ReportLevel::outlineDepth(int level) const {
+    int depth = 0;
+    for (int outer = 0; outer < level; ++outer)
+        depth += outlineColumn(outer) >= 0 ? 1 : 0;
+    return depth;
 }
 
 int ReportLevel::columnSlot(const QString& name, const QString& reader) {

@@ -46,6 +46,12 @@ public:
         return m_report->design().groups[static_cast<std::size_t>(level)];
     }
 
+    /// The row-value index of the column a group's outline entries show; -1 when the group feeds
+    /// no outline.
+    int outlineColumn(int level) const { return m_outlineColumns[static_cast<std::size_t>(level)]; }
+    /// How deep a group's entries sit in the outline: the count of outer groups that feed it.
+    int outlineDepth(int level) const;
+
     Totals& totals() { return m_totals; }
     const Totals& totals() const { return m_totals; }
     const GroupTracker& groups() const { return m_groups; }
@@ -61,6 +67,7 @@ private:
     std::vector<int> m_pipelineColumns;
     Totals m_totals;
     GroupTracker m_groups;
+    std::vector<int> m_outlineColumns;
     std::unique_ptr<BandLayout> m_pageHeader;
     std::unique_ptr<BandLayout> m_title;
     std::vector<std::unique_ptr<BandLayout>> m_groupHeaders;

@@ -43,6 +43,7 @@ void Page::squeeze() {
     m_placements.shrink_to_fit();
     m_slots.shrink_to_fit();
     m_text.squeeze();
+    m_outline.shrink_to_fit();
 }
 
 namespace {
@@ -125,8 +126,13 @@ std::vector<PageItem> Page::items() const {
 }
 
 std::size_t Page::memoryUsage() const {
-    return sizeof(Page) + m_placements.capacity() * sizeof(Placement) +
-           m_slots.capacity() * sizeof(SlotText) + static_cast<std::size_t>(m_text.capacity());
+    std::size_t total = sizeof(Page) + m_placements.capacity() * sizeof(Placement) +
+                        m_slots.capacity() * sizeof(SlotText) +
+                        static_cast<std::size_t>(m_text.capacity()) +
+                        m_outline.capacity() * sizeof(OutlineEntry);
+    for (const OutlineEntry& entry : m_outline)
+        total += static_cast<std::size_t>(entry.text.capacity()) * sizeof(QChar);
+    return total;
 }
 
 Page Page::fromParts(std::shared_ptr<const StampTable> stamps, QSizeF paperMm, int number,

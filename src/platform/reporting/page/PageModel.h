@@ -38,6 +38,16 @@ struct PageItem {
     bool stretch = true;
 };
 
+/// A bookmark of the report's outline: a group value that starts on its page.
+struct OutlineEntry {
+    /// Depth in the outline: 0 for the outermost group that feeds it, 1 for one inside it.
+    int level = 0;
+    QString text;
+    /// Where the group starts, hmm from the paper's top.
+    HundredthsOfMm y = 0;
+    bool operator==(const OutlineEntry&) const = default;
+};
+
 /// One page. Bands are stored as placements of shared stamps plus the texts that vary, so a
 /// page of seventy ruled rows takes a few kilobytes.
 class Page {
@@ -71,6 +81,10 @@ public:
     void place(std::uint32_t stamp, HundredthsOfMm y);
     /// The text of the next slot of the last placement; width for fit boxes only.
     void addSlot(QStringView text, std::uint16_t width = SlotText::designedWidth);
+    /// Marks a group value that starts on this page, in the report's outline.
+    void addOutlineEntry(OutlineEntry entry) { m_outline.push_back(std::move(entry)); }
+    /// The outline entries of the groups that start on this page, in print order.
+    const std::vector<OutlineEntry>& outline() const { return m_outline; }
     /// Releases spare capacity once the page is complete.
     void squeeze();
 
@@ -89,7 +103,8 @@ public:
                           std::vector<Placement> placements, std::vector<SlotText> slots,
                           QByteArray text);
 
-    /// Identical drawings, numbers and sizes (stamps compared by what they draw).
+    /// Identical drawings, numbers and sizes (stamps compared by what they draw); the outline is
+    /// not compared.
     friend bool samePages(const Page& a, const Page& b);
 
 private:
@@ -99,6 +114,7 @@ private:
     std::vector<Placement> m_placements;
     std::vector<SlotText> m_slots;
     QByteArray m_text;
+    std::vector<OutlineEntry> m_outline;
 };
 
 bool samePages(const Page& a, const Page& b);

@@ -166,7 +166,7 @@ private:
 
     GroupDesign readGroup(const JsonReader& reader, const ElementContext& context) {
         reader.allowOnly({"name", "column", "newPage", "keepTogether", "reprintHeader",
-                          "resetPageNumber", "header", "footer"});
+                          "resetPageNumber", "header", "footer", "outline"});
         GroupDesign group;
         group.column = reader.requiredString(u"column"_s);
         group.name = reader.string(u"name"_s, group.column);
@@ -180,7 +180,19 @@ private:
             group.header = readBand(reader[u"header"_s], BandKind::GroupHeader, context);
         if (reader.has(u"footer"_s))
             group.footer = readBand(reader[u"footer"_s], BandKind::GroupFooter, context);
+        if (reader.has(u"outline"_s))
+            group.outline = readOutline(reader[u"outline"_s], group.column);
         return group;
+    }
+
+    static OutlineDesign readOutline(const JsonReader& reader, const QString& groupColumn) {
+        reader.requireObject();
+        reader.allowOnly({"caption", "column", "format"});
+        OutlineDesign outline;
+        outline.caption = reader.string(u"caption"_s);
+        outline.column = reader.string(u"column"_s, groupColumn);
+        outline.text.displayFormat = reader.string(u"format"_s);
+        return outline;
     }
 
     static void checkNoSubReports(const JsonReader& bands, const ReportDesign& design) {

@@ -102,6 +102,14 @@ struct BandDesign {
     std::vector<ElementDesign> elements;
 };
 
+/// What a group's entries in the report's outline say: the caption, a blank, and the value of
+/// the column as a data text with that format prints it ("OP: 4711").
+struct OutlineDesign {
+    QString caption;
+    QString column;
+    TextDesign text;
+};
+
 struct GroupDesign {
     QString name;
     QString column;
@@ -112,6 +120,9 @@ struct GroupDesign {
     bool resetPageNumber = false;
     BandDesign header;
     BandDesign footer;
+    /// Each new value of the group adds an entry to the outline (PDF bookmarks, the preview's
+    /// tree), nested in the entry of the closest outer group that has one.
+    std::optional<OutlineDesign> outline;
 };
 
 struct ReportSettings {

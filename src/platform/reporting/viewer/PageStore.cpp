@@ -40,6 +40,8 @@ void PageStore::addPage(Page page) {
     if (!m_file.seek(m_fileSize) || m_file.write(bytes) != bytes.size())
         fail(u"write"_s);
     m_textIndex.add(page);
+    for (const OutlineEntry& entry : page.outline())
+        m_outline.push_back({count(), m_nesting.add(entry.level), entry});
     m_index.push_back({m_fileSize, static_cast<quint32>(bytes.size())});
     m_fileSize += bytes.size();
     keep(count() - 1, std::make_shared<const Page>(std::move(page)));
@@ -60,7 +62,8 @@ std::shared_ptr<const Page> PageStore::page(int index) {
         fail(u"read"_s);
     QDataStream in(bytes);
     archive::prepare(in);
-    auto decoded = std::make_shared<const Page>(archive::readPage(in, m_stamps));
+    auto decoded =
+        std::make_shared<const Page>(archive::readPage(in, m_stamps, archive::formatVersion));
     if (in.status() != QDataStream::Ok)
         fail(u"read"_s);
     keep(index, decoded);
@@ -74,7 +77,10 @@ void PageStore::keep(int index, std::shared_ptr<const Page> page) {
 }
 
 std::size_t PageStore::memoryUsage() const {
-    std::size_t total = m_index.capacity() * sizeof(Entry) + m_textIndex.memoryUsage();
+    std::size_t total = m_index.capacity() * sizeof(Entry) + m_textIndex.memoryUsage() +
+                        m_outline.capacity() * sizeof(StoredOutlineEntry);
+    for (const StoredOutlineEntry& stored : m_outline)
+        total += static_cast<std::size_t>(stored.entry.text.capacity()) * sizeof(QChar);
     for (const auto& [index, page] : m_decoded)
         total += sizeof(Page) + page->memoryUsage();
     return total;

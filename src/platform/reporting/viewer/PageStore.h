@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PageTextIndex.h"
+#include "platform/reporting/page/OutlineNesting.h"
 #include "platform/reporting/page/PageSink.h"
 
 #include <QTemporaryFile>
@@ -12,6 +13,15 @@
 #include <vector>
 
 namespace korva {
+
+/// An outline entry of the report with the page it is on and where it nests.
+struct StoredOutlineEntry {
+    /// The page's index (0-based).
+    int page = 0;
+    /// The index in the store's outline of the entry this one nests in; -1 at the top.
+    int parent = -1;
+    OutlineEntry entry;
+};
 
 /// Keeps every page it is given, however long the report: each page is written to a temporary
 /// page file as it arrives and read back when asked for, and only the few pages used last stay
@@ -35,6 +45,8 @@ public:
 
     /// The folded texts of the pages, for a search over all of them.
     PageTextIndex& textIndex() { return m_textIndex; }
+    /// The outline entries of the pages so far, in report order (kept in memory: a few per page).
+    const std::vector<StoredOutlineEntry>& outline() const { return m_outline; }
 
     /// Bytes held in memory: the decoded pages and the indexes of the page and search files.
     std::size_t memoryUsage() const;
@@ -55,6 +67,8 @@ private:
     QTemporaryFile m_file;
     qint64 m_fileSize = 0;
     PageTextIndex m_textIndex;
+    std::vector<StoredOutlineEntry> m_outline;
+    OutlineNesting m_nesting;
     /// Most recently used first.
     std::list<std::pair<int, std::shared_ptr<const Page>>> m_decoded;
 };

@@ -356,6 +356,10 @@ void PageViewer::scrollToBox(const QRectF& box) {
         setHorizontalPosition(left - viewport()->width() / 3);
 }
 
+void PageViewer::scrollToHeight(double yMm) {
+    setVerticalPosition(deadSpace + pixels(yMm * m_scale) - lineStep);
+}
+
 void PageViewer::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScale();

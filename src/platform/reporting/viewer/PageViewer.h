@@ -105,6 +105,9 @@ public:
     int currentHighlight() const { return m_currentHighlight; }
     /// Scrolls the page shown so that the box (mm) is in view, when it is not.
     void scrollToBox(const QRectF& box);
+    /// Scrolls the page shown so that the height y (mm from the paper's top) is at the top of
+    /// the view, with a line of what is above it.
+    void scrollToHeight(double yMm);
 
     /// Asks where and what to print; false cancels. Empty, the default, shows the print dialog.
     void setPrintSetup(PrintSetup setup) { m_printSetup = std::move(setup); }

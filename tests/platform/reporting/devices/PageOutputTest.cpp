@@ -4,6 +4,7 @@
 #include "platform/core/ProductVersion.h"
 #include "platform/reporting/devices/DeviceRegistry.h"
 #include "platform/reporting/devices/archive/PageArchiveReader.h"
+#include "platform/reporting/devices/archive/PageArchiveWriter.h"
 #include "platform/reporting/engine/PrintReport.h"
 #include "platform/reporting/engine/ReportGenerator.h"
 #include "platform/reporting/page/FontResolver.h"
@@ -80,6 +81,12 @@ TEST_F(PageOutputTest, ArchiveReadsBackTheSamePagesAndTheRunDetails) {
     ASSERT_EQ(archived.pages.size(), generated.size());
     for (std::size_t i = 0; i < archived.pages.size(); ++i)
         EXPECT_TRUE(samePages(archived.pages[i], generated.page(i))) << "page " << i + 1;
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < archived.pages.size(); ++i) {
+        EXPECT_EQ(archived.pages[i].outline(), generated.page(i).outline()) << "page " << i + 1;
+        entries += archived.pages[i].outline().size();
+    }
+    EXPECT_EQ(entries, 5u); // a1, b1, b2, a2, b3
     RunInfo expected = info;
     expected.documentName = u"Grouped"_s;
     expected.writtenBy = productVersion();
@@ -92,11 +99,46 @@ TEST_F(PageOutputTest, ArchiveReadsBackTheSamePagesAndTheRunDetails) {
     EXPECT_TRUE(hasImage);
 }
 
+TEST_F(PageOutputTest, AnArchiveOfThePreviousFormatStillOpens) {
+    // Written by the format before outlines: three pages of the grouped report, logo included.
+    const ArchivedReport archived = PageArchiveReader::read(fixture(u"grouped-version-2.kpa"_s));
+
+    ASSERT_EQ(archived.pages.size(), 3u);
+    EXPECT_EQ(archived.pages[2].number(), 3);
+    EXPECT_TRUE(findText(archived.pages[0], u"1.234,50"_s));
+    EXPECT_TRUE(findText(archived.pages[2], u"Page 3"_s));
+    for (const Page& page : archived.pages)
+        EXPECT_TRUE(page.outline().empty());
+}
+
+/// The bytes of an archive of one page of the grouped report that carries this outline entry.
+QByteArray archiveWithOutlineEntry(ReportInstance& report, const OutlineEntry& entry) {
+    PageCache pages;
+    ReportGenerator(report, pages).run();
+    Page page = pages.page(0);
+    page.addOutlineEntry(entry);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"outline.kpa"_s);
+    PageArchiveWriter writer(file);
+    writer.begin({});
+    writer.addPage(std::move(page));
+    writer.finish();
+    QFile written(file);
+    written.open(QIODevice::ReadOnly);
+    return written.readAll();
+}
+
 TEST_F(PageOutputTest, DamagedArchivesAreRefusedWithAReason) {
     print(u"Archive"_s, path(u"good.kpa"_s));
     QFile good(path(u"good.kpa"_s));
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray bytes = good.readAll();
+    // An entry's text whose length says it runs past its page record.
+    QByteArray longText = archiveWithOutlineEntry(m_report, {0, u"Grupo ZZ"_s, 500});
+    const QByteArray text = QByteArray("G\0r\0u\0p\0o\0 \0Z\0Z\0", 16);
+    const qsizetype textAt = longText.lastIndexOf(text);
+    ASSERT_GT(textAt, 4);
+    longText.replace(textAt - 4, 4, QByteArray("\x00\x00\x01\x00", 4));
 
     const struct {
         const char* name;
@@ -107,6 +149,11 @@ TEST_F(PageOutputTest, DamagedArchivesAreRefusedWithAReason) {
         {"not an archive", QByteArray("%PDF-1.4 and more bytes"), "not a page archive"},
         {"newer version", bytes.left(8) + QByteArray("\x09\x00", 2) + bytes.mid(10),
          "newer version"},
+        {"outline text past its record", longText, "a page in it is damaged"},
+        {"outline nested too deep", archiveWithOutlineEntry(m_report, {40, u"x"_s, 500}),
+         "outline entry in it is damaged"},
+        {"outline entry below its paper", archiveWithOutlineEntry(m_report, {0, u"x"_s, 6001}),
+         "outline entry in it is damaged"},
     };
     for (const auto& c : cases) {
         QFile damaged(path(u"damaged.kpa"_s));

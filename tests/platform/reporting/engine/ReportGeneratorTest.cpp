@@ -203,6 +203,62 @@ TEST_F(ReportGeneratorTest, HiddenGroupBandsPrintNothingWhileTheirTotalsStillRes
                      "Total A", "3", "7,00", "2", "Total", "3", "7,00", "Page 1"}));
 }
 
+/// A page's outline entries as "level:text@y" (y in mm).
+QStringList outlineOf(const Page& page) {
+    QStringList entries;
+    for (const OutlineEntry& entry : page.outline())
+        entries.append(u"%1:%2@%3"_s.arg(entry.level).arg(entry.text).arg(toMillimetres(entry.y)));
+    return entries;
+}
+
+TEST_F(ReportGeneratorTest, EachNewGroupValueIsAnOutlineEntryWhereItsHeaderPrints) {
+    ReportInstance report(loadFixture(u"grouped.json"_s));
+    MemoryPipeline rows = groupedRows({{"a1", "b1", "n1", 1},
+                                       {"a1", "b1", "n2", 1},
+                                       {"a1", "b1", "n3", 1},
+                                       {"a1", "b1", "n4", 1},
+                                       {"a1", "b2", "n5", 1},
+                                       {"a2", "b3", "n6", 1}});
+    report.setPipeline(u"rows"_s, &rows);
+
+    const std::vector<Page> pages = generate(report);
+
+    // The body starts at 13 mm (5 mm margin, 8 mm page header); bands are 5 mm. Page 2 reprints
+    // a1's header above b2's: a reprint is no entry. a2's headers and first row do not fit
+    // below the footers on page 2 and move to page 3.
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(outlineOf(pages[0]), texts({"0:Grupo a1@13", "1:b1@18"}));
+    EXPECT_EQ(outlineOf(pages[1]), texts({"1:b2@18"}));
+    EXPECT_EQ(outlineOf(pages[2]), texts({"0:Grupo a2@13", "1:b3@18"}));
+    for (const Page& page : pages) {
+        for (const OutlineEntry& entry : page.outline()) {
+            const QString value = entry.text.section(u' ', -1);
+            const auto header = findText(page, value);
+            ASSERT_TRUE(header) << value.toStdString();
+            EXPECT_EQ(toHundredthsOfMm(header->box.top()), entry.y) << value.toStdString();
+        }
+    }
+}
+
+TEST_F(ReportGeneratorTest, AHiddenHeaderStillMarksWhereItsGroupStarts) {
+    ReportInstance report(loadFixture(u"grouped.json"_s, [](ReportDesign& design) {
+        tallPaper(design);
+        design.groups[0].header.visible = false;
+        design.groups[0].outline->caption.clear();
+        design.groups[1].outline.reset();
+    }));
+    MemoryPipeline rows = groupedRows({{"a1", "b1", "n1", 1}, {"a2", "b2", "n2", 1}});
+    report.setPipeline(u"rows"_s, &rows);
+
+    const std::vector<Page> pages = generate(report);
+
+    ASSERT_EQ(pages.size(), 1u);
+    // Where the first band of the group, b's header, prints; the groups without an outline
+    // leave none.
+    EXPECT_EQ(outlineOf(pages[0]), texts({"0:a1@13", "0:a2@33"}));
+    EXPECT_DOUBLE_EQ(findText(pages[0], u"b2"_s)->box.top(), 33.0);
+}
+
 TEST_F(ReportGeneratorTest, EmptyPipelineGivesOneBlankPage) {
     ReportInstance report(loadFixture(u"grouped.json"_s));
     MemoryPipeline rows = groupedRows({});

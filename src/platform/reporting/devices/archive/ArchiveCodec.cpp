@@ -119,10 +119,12 @@ void writePage(QDataStream& out, const Page& page) {
     out << static_cast<quint32>(page.slots().size());
     for (const Page::SlotText& slot : page.slots())
         out << slot.offset << slot.length << slot.width;
-    out << page.text();
+    out << page.text() << static_cast<quint32>(page.outline().size());
+    for (const OutlineEntry& entry : page.outline())
+        out << static_cast<quint8>(entry.level) << entry.y << entry.text;
 }
 
-Page readPage(QDataStream& in, std::shared_ptr<const StampTable> stamps) {
+Page readPage(QDataStream& in, std::shared_ptr<const StampTable> stamps, quint16 version) {
     qint32 number = 0;
     double width = 0;
     double height = 0;
@@ -143,8 +145,19 @@ Page readPage(QDataStream& in, std::shared_ptr<const StampTable> stamps) {
     }
     QByteArray text;
     in >> text;
-    return Page::fromParts(std::move(stamps), QSizeF(width, height), number, std::move(placements),
-                           std::move(slots), std::move(text));
+    Page page = Page::fromParts(std::move(stamps), QSizeF(width, height), number,
+                                std::move(placements), std::move(slots), std::move(text));
+    if (version < 3)
+        return page;
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        quint8 level = 0;
+        OutlineEntry entry;
+        in >> level >> entry.y >> entry.text;
+        entry.level = level;
+        page.addOutlineEntry(std::move(entry));
+    }
+    return page;
 }
 
 } // namespace korva::archive

@@ -9,7 +9,7 @@
 namespace korva::archive {
 
 inline constexpr char magic[8] = {'K', 'O', 'R', 'V', 'A', 'P', 'G', 'S'};
-inline constexpr quint16 formatVersion = 2;
+inline constexpr quint16 formatVersion = 3;
 
 enum class Record : quint8 {
     Run = 1,
@@ -32,7 +32,8 @@ void writeStamp(QDataStream& out, const Stamp& stamp);
 /// Reads a stamp of a file of format `version` (version 1 kept clipped texts to their boxes).
 Stamp readStamp(QDataStream& in, quint16 version);
 void writePage(QDataStream& out, const Page& page);
-/// Reads a page whose stamps are in `stamps`.
-Page readPage(QDataStream& in, std::shared_ptr<const StampTable> stamps);
+/// Reads a page of a file of format `version` whose stamps are in `stamps` (pages before version
+/// 3 have no outline).
+Page readPage(QDataStream& in, std::shared_ptr<const StampTable> stamps, quint16 version);
 
 } // namespace korva::archive

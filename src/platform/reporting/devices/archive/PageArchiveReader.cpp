@@ -27,6 +27,8 @@ constexpr std::int64_t maxCoordinate = 10'000'000;
 constexpr double maxPointSize = 1000.0;
 /// Pixels of all the archive's images together: a few bytes of PNG may claim a huge image.
 constexpr std::int64_t maxImagePixels = 64'000'000;
+/// Outline entries nest at most this deep (a report has a handful of groups).
+constexpr int maxOutlineLevel = 31;
 
 bool isCoordinate(std::int64_t value) {
     return value >= -maxCoordinate && value <= maxCoordinate;
@@ -99,7 +101,9 @@ public:
                 break;
             }
             case archive::Record::Page: {
-                Page page = archive::readPage(in, stamps);
+                Page page = archive::readPage(in, stamps, m_version);
+                if (in.status() != QDataStream::Ok)
+                    fail(u"a page in it is damaged"_s);
                 check(page, *stamps);
                 sink.addPage(std::move(page));
                 ++pages;
@@ -156,6 +160,11 @@ private:
             if (std::uint64_t{slot.offset} + slot.length >
                 static_cast<std::uint64_t>(page.text().size()))
                 fail(u"a page in it is damaged"_s);
+        }
+        const auto paperBottom = static_cast<std::int64_t>(page.paperMm().height() * 100.0);
+        for (const OutlineEntry& entry : page.outline()) {
+            if (entry.level > maxOutlineLevel || entry.y < 0 || entry.y > paperBottom)
+                fail(u"an outline entry in it is damaged"_s);
         }
     }
 

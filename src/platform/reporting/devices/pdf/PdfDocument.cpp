@@ -19,10 +19,10 @@ PdfDocument::PdfDocument(QIODevice& device, const QString& fileName, DocumentPro
     , m_pagesId(m_file.reserve()) {}
 
 void PdfDocument::addPage(const Page& page) {
-    addPage(page.paperMm(), m_content.render(page));
+    m_outline.addPage(page, addPage(page.paperMm(), m_content.render(page)));
 }
 
-void PdfDocument::addPage(QSizeF paperMm, const QByteArray& content) {
+int PdfDocument::addPage(QSizeF paperMm, const QByteArray& content) {
     const int contentId = m_file.reserve();
     m_file.writeStream(contentId, {}, content);
     const int pageId = m_file.reserve();
@@ -34,6 +34,7 @@ void PdfDocument::addPage(QSizeF paperMm, const QByteArray& content) {
                 QByteArray::number(contentId) + " 0 R>>");
     m_file.writeObject(pageId, page);
     m_pages.push_back(pageId);
+    return pageId;
 }
 
 void PdfDocument::finish() {
@@ -57,9 +58,16 @@ void PdfDocument::finish() {
     m_file.writeObject(info, "<<" + entries + "/Creator(Korva report engine)/Producer" +
                                  textString(productVersion()) + "/CreationDate(" +
                                  date(m_properties.created) + ")>>");
+    QByteArray catalogEntries = "/Pages " + QByteArray::number(m_pagesId) + " 0 R";
+    if (!m_outline.isEmpty()) {
+        // A report with an outline opens with it shown: it is the way through a long report.
+        catalogEntries += "/Outlines " + QByteArray::number(m_outline.write(m_file)) +
+                          " 0 R/PageMode/UseOutlines";
+    }
+    if (needsPdf16)
+        catalogEntries += "/Version/1.6";
     const int catalog = m_file.reserve();
-    m_file.writeObject(catalog, "<</Type/Catalog/Pages " + QByteArray::number(m_pagesId) +
-                                    (needsPdf16 ? " 0 R/Version/1.6>>" : " 0 R>>"));
+    m_file.writeObject(catalog, "<</Type/Catalog" + catalogEntries + ">>");
     m_file.finish(catalog, info);
 }
 

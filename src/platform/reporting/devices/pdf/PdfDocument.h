@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PdfFile.h"
+#include "PdfOutline.h"
 #include "PdfPageContent.h"
 #include "PdfResources.h"
 
@@ -32,11 +33,13 @@ public:
     void finish();
 
 private:
-    void addPage(QSizeF paperMm, const QByteArray& content);
+    /// Writes a page; returns its object number.
+    int addPage(QSizeF paperMm, const QByteArray& content);
 
     PdfFile m_file;
     PdfResources m_resources;
     PdfPageContent m_content;
+    PdfOutline m_outline;
     DocumentProperties m_properties;
     int m_pagesId = 0;
     std::vector<int> m_pages;

@@ -1,5 +1,6 @@
 #include "PdfSyntax.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -77,6 +78,19 @@ void appendGlyphBytes(QByteArray& out, quint32 glyph) {
 }
 
 QByteArray textString(const QString& text) {
+    const bool printableAscii = std::all_of(text.begin(), text.end(), [](QChar unit) {
+        return unit.unicode() >= 0x20 && unit.unicode() < 0x7F;
+    });
+    if (printableAscii) {
+        QByteArray out("(");
+        for (const QChar unit : text) {
+            if (unit == u'\\' || unit == u'(' || unit == u')')
+                out.append('\\');
+            out.append(static_cast<char>(unit.unicode()));
+        }
+        out.append(')');
+        return out;
+    }
     QByteArray out("<FEFF");
     for (const QChar unit : text)
         appendHex4(out, unit.unicode());

@@ -24,7 +24,8 @@ void appendHex4(QByteArray& out, quint32 value);
 /// where the string's syntax needs it: half the size of its hex form.
 void appendGlyphBytes(QByteArray& out, quint32 glyph);
 
-/// A text string for the document information: UTF-16BE with its byte-order mark, in hex.
+/// A text string (document information, bookmarks): printable ASCII as a literal string,
+/// anything else as UTF-16BE with its byte-order mark, in hex.
 QByteArray textString(const QString& text);
 
 /// A PDF name without the slash: characters outside the regular printable range become #xx.

@@ -155,6 +155,52 @@ TEST_F(PdfOutputTest, TextCanBeSearchedAndCopiedWhateverFontShowsIt) {
         productVersion().contains(QRegularExpression(u"^Mapeamento Desossa \\d+\\.\\d+"_s)));
 }
 
+TEST_F(PdfOutputTest, GroupsThatFeedTheOutlineAreBookmarksToTheirPages) {
+    if (QStandardPaths::findExecutable(u"pdftohtml"_s).isEmpty())
+        GTEST_SKIP() << "pdftohtml (poppler-utils) is not installed";
+    ReportInstance report(loadFixture(u"grouped.json"_s));
+    MemoryPipeline rows = groupedRows({{"a1", "b1", "n1", 1},
+                                       {"a1", "b1", "n2", 1},
+                                       {"a1", "b2", "n3", 1},
+                                       {"a1", "b2", "n4", 1},
+                                       {"Ação (2)", "b3", "n5", 1},
+                                       {"Ação (2)", "b3", "n6", 1},
+                                       {"Ação (2)", "b4", "n7", 1}});
+    report.setPipeline(u"rows"_s, &rows);
+    auto device = DeviceRegistry::standard().create(u"PDF"_s, {path(u"outline.pdf"_s), 100});
+    ASSERT_EQ(printReport(report, *device, {}), 4);
+
+    const QString xml =
+        run(u"pdftohtml"_s, {u"-xml"_s, u"-stdout"_s, u"-i"_s, path(u"outline.pdf"_s)});
+    const qsizetype from = xml.indexOf(u"<outline>"_s);
+    ASSERT_GE(from, 0) << xml.toStdString();
+    QString outline = xml.mid(from, xml.lastIndexOf(u"</outline>"_s) + 10 - from);
+    outline.remove(u'\n');
+    EXPECT_EQ(outline,
+              u"<outline><item page=\"1\">Grupo a1</item><outline><item page=\"1\">b1</item>"
+              "<item page=\"1\">b2</item></outline><item page=\"3\">Grupo Ação (2)</item>"
+              "<outline><item page=\"3\">b3</item><item page=\"3\">b4</item></outline>"
+              "</outline>"_s);
+    const QStringList pages = run(u"pdftotext"_s, {path(u"outline.pdf"_s), u"-"_s}).split(u'\f');
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_FALSE(pages[1].contains(u"Ação (2)"_s));
+    EXPECT_TRUE(pages[2].contains(u"Ação (2)"_s));
+
+    // The first bookmark goes to the top of the first group header: below the 5 mm margin and
+    // the 8 mm page header of the 60 mm high paper, in points from the bottom.
+    QFile file(path(u"outline.pdf"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString bytes = QString::fromLatin1(file.readAll());
+    const QRegularExpressionMatch destination =
+        QRegularExpression(u"/Title\\(Grupo a1\\)/Parent \\d+ 0 R/Next \\d+ 0 R/First \\d+ 0 "
+                           "R/Last \\d+ 0 R/Count -2/Dest\\[\\d+ 0 R/XYZ 0 ([\\d.]+) null\\]"_s)
+            .match(bytes);
+    ASSERT_TRUE(destination.hasMatch());
+    EXPECT_NEAR(destination.captured(1).toDouble(), (60.0 - 13.0) * 72.0 / 25.4, 0.01);
+    // The reader opens the file with the bookmarks shown.
+    EXPECT_TRUE(bytes.contains(QRegularExpression(u"/Outlines \\d+ 0 R/PageMode/UseOutlines"_s)));
+}
+
 TEST_F(PdfOutputTest, AReportWithoutPagesIsOneBlankPageAndAFailedFileIsNotLeftBehind) {
     if (!havePoppler())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";

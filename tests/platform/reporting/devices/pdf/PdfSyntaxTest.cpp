@@ -32,6 +32,8 @@ TEST(PdfSyntaxTest, NumbersAreShortAndRoundedAwayFromHalves) {
 TEST(PdfSyntaxTest, NamesAndTextStringsEscapeWhatPdfCannotCarry) {
     EXPECT_EQ(name("Liberation Sans(Bold)#1"), QByteArray("Liberation#20Sans#28Bold#29#231"));
     EXPECT_EQ(textString(QStringLiteral(u"Aç")), QByteArray("<FEFF004100E7>"));
+    EXPECT_EQ(textString(QStringLiteral(u"OP: 7 (a\\b)")), QByteArray("(OP: 7 \\(a\\\\b\\))"));
+    EXPECT_EQ(textString(QStringLiteral(u"a\nb")), QByteArray("<FEFF0061000A0062>"));
 }
 
 TEST(PdfSyntaxTest, GlyphIdsAreTwoBytesWithTheStringDelimitersAndCarriageReturnEscaped) {
