@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -190,6 +191,82 @@ TEST_F(RenderCommandTest, WritesPngPagesAndAPageArchive) {
     const QString archive = m_folder.filePath(u"report.raf"_s);
     ASSERT_EQ(run(day + QStringList{u"--output"_s, archive}).status, 0);
     EXPECT_GT(QFileInfo(archive).size(), 0);
+}
+
+/// One bookmark of a PDF as pdftohtml lists it.
+struct Bookmark {
+    int depth = 0;
+    int page = 0;
+    QString text;
+};
+
+/// The bookmarks of a PDF in order, with their depth in the tree.
+std::vector<Bookmark> bookmarks(const QString& file) {
+    QProcess process;
+    process.start(u"pdftohtml"_s, {u"-xml"_s, u"-stdout"_s, u"-i"_s, file});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    const QString xml = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression tag(
+        u"<outline>|</outline>|<item page=\"(\\d+)\">([^<]*)</item>"_s);
+    std::vector<Bookmark> result;
+    int depth = -1;
+    for (const QRegularExpressionMatch& match : tag.globalMatch(xml)) {
+        if (match.captured(0) == u"<outline>"_s)
+            ++depth;
+        else if (match.captured(0) == u"</outline>"_s)
+            --depth;
+        else
+            result.push_back({depth, match.captured(1).toInt(), match.captured(2)});
+    }
+    return result;
+}
+
+TEST_F(RenderCommandTest, PdfBookmarksEachEntryDateAndEachOpOnThePageItStarts) {
+    if (QStandardPaths::findExecutable(u"pdftohtml"_s).isEmpty())
+        GTEST_SKIP() << "pdftohtml (poppler-utils) is not installed";
+    const QString pdf = m_folder.filePath(u"report.pdf"_s);
+    ASSERT_EQ(run({u"--line"_s, u"1"_s, u"--from"_s, u"2024-03-06 12:00"_s, u"--to"_s,
+                   u"2024-03-08"_s, u"--output"_s, pdf})
+                  .status,
+              0);
+    const QStringList pages = pdfText(pdf).split(u'\f');
+    const auto firstPageWith = [&pages](const QString& text) {
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (pages[i].contains(text))
+                return int(i + 1);
+        }
+        return 0;
+    };
+
+    // Dates at the top, the OPs of each date beneath it; each entry date starts a page.
+    QSet<QString> printedDates;
+    static const QRegularExpression dateOfOp(u"Data:\\s+(\\d\\d/\\d\\d/\\d{4})"_s);
+    for (const QRegularExpressionMatch& match : dateOfOp.globalMatch(pages.join(u'\f')))
+        printedDates.insert(match.captured(1));
+    QSet<QString> dates;
+    int ops = 0;
+    int lastPage = 1;
+    for (const Bookmark& bookmark : bookmarks(pdf)) {
+        EXPECT_GE(bookmark.page, lastPage) << bookmark.text.toStdString();
+        lastPage = bookmark.page;
+        if (bookmark.depth == 0) {
+            ASSERT_TRUE(bookmark.text.startsWith(u"Entrada Desossa: "_s))
+                << bookmark.text.toStdString();
+            const QString date = bookmark.text.mid(17);
+            dates.insert(date);
+            EXPECT_EQ(bookmark.page, firstPageWith(u"Data: "_s + date)) << date.toStdString();
+        } else {
+            ASSERT_EQ(bookmark.depth, 1);
+            ASSERT_TRUE(bookmark.text.startsWith(u"OP: "_s)) << bookmark.text.toStdString();
+            ++ops;
+            EXPECT_TRUE(pages.value(bookmark.page - 1).contains(bookmark.text.mid(4)))
+                << bookmark.text.toStdString() << " on page " << bookmark.page;
+        }
+    }
+    EXPECT_GE(dates.size(), 2);
+    EXPECT_GE(ops, 2);
+    EXPECT_EQ(dates, printedDates);
+    EXPECT_EQ(ops, pages.join(u'\f').count(u"Total OP"_s));
 }
 
 TEST_F(RenderCommandTest, SpreadsheetAndCsvHoldThePrintedRowsAndGrandTotal) {
