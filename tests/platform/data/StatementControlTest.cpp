@@ -2,7 +2,7 @@
 #include "platform/data/StatementControl.h"
 
 #include "DriverExpectations.h"
-#include "PostgresScratchDatabase.h"
+#include "ScratchDatabaseOrSkip.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -57,12 +57,9 @@ protected:
             connection.setParam(sqlite::openModeParam(), u"Create"_s);
             return;
         }
-        const auto uri = postgresSuperuserUri();
-        if (!uri)
-            GTEST_SKIP() << "PostgreSQL is not available: "
-                         << postgresUnavailableReason().toStdString();
-        m_database = std::make_unique<PostgresScratchDatabase>(*uri);
-        m_database->configure(connection);
+        m_database = scratchDatabaseOrSkip(connection);
+        if (!m_database)
+            return;
         if (GetParam() == Driver::Odbc)
             connectThroughOdbc(connection, m_database->superuserUriOfDatabase());
     }

@@ -1,7 +1,7 @@
 #include "platform/data/odbc/OdbcDriver.h"
 
 #include "DriverExpectations.h"
-#include "PostgresScratchDatabase.h"
+#include "ScratchDatabaseOrSkip.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
@@ -26,12 +26,9 @@ namespace {
 class OdbcDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto uri = postgresSuperuserUri();
-        if (!uri)
-            GTEST_SKIP() << "PostgreSQL is not available: "
-                         << postgresUnavailableReason().toStdString();
-        database = std::make_unique<PostgresScratchDatabase>(*uri);
-        database->configure(connection);
+        database = scratchDatabaseOrSkip(connection);
+        if (!database)
+            return;
         connection.setDatabase(odbcDatabaseText(database->uri()));
     }
 

@@ -1,7 +1,7 @@
 #include "platform/data/postgresql/PostgresDriver.h"
 
 #include "DriverExpectations.h"
-#include "PostgresScratchDatabase.h"
+#include "ScratchDatabaseOrSkip.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
@@ -21,14 +21,7 @@ namespace {
 /// Each test on a scratch database of its own, connected as the database's owner.
 class PostgresDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto uri = postgresSuperuserUri();
-        if (!uri)
-            GTEST_SKIP() << "PostgreSQL is not available: "
-                         << postgresUnavailableReason().toStdString();
-        database = std::make_unique<PostgresScratchDatabase>(*uri);
-        database->configure(connection);
-    }
+    void SetUp() override { database = scratchDatabaseOrSkip(connection); }
 
     void exec(const QString& sql) {
         Query query(connection);

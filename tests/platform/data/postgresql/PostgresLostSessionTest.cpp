@@ -1,7 +1,7 @@
 // Sessions the server ends: found before the next statement, or failing the statement they end,
 // and opened again with the session hook on the next use; through libpq and through psqlODBC.
 #include "DriverExpectations.h"
-#include "PostgresScratchDatabase.h"
+#include "ScratchDatabaseOrSkip.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -32,12 +32,9 @@ private:
 class PostgresLostSessionTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        const auto uri = postgresSuperuserUri();
-        if (!uri)
-            GTEST_SKIP() << "PostgreSQL is not available: "
-                         << postgresUnavailableReason().toStdString();
-        database = std::make_unique<PostgresScratchDatabase>(*uri);
-        database->configure(connection);
+        database = scratchDatabaseOrSkip(connection);
+        if (!database)
+            return;
         if (GetParam())
             connectThroughOdbc(connection, database->superuserUriOfDatabase());
         connection.setSessionHook(std::make_unique<CountingHook>(opens));
