@@ -18,16 +18,12 @@ constexpr qint64 showAfterMs = 500;
 } // namespace
 
 QueryProgressWindow::QueryProgressWindow(Connection& connection, QWidget* parent)
-    : m_connection(connection)
-    , m_previousWatcher(connection.statementControl().watcher())
+    : m_watching(connection.statementControl(), *this)
     , m_parent(parent) {
     m_elapsed.start();
-    m_connection.statementControl().setWatcher(this);
 }
 
-QueryProgressWindow::~QueryProgressWindow() {
-    m_connection.statementControl().setWatcher(m_previousWatcher);
-}
+QueryProgressWindow::~QueryProgressWindow() = default;
 
 QString QueryProgressWindow::labelText(qint64 seconds) {
     return u"Consultando o banco de dados...\n%1 s"_s.arg(seconds);

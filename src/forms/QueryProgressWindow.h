@@ -36,8 +36,7 @@ public:
 private:
     void showWindow();
 
-    Connection& m_connection;
-    StatementWatcher* m_previousWatcher;
+    ScopedStatementWatcher m_watching;
     QPointer<QWidget> m_parent;
     std::unique_ptr<QProgressDialog> m_window;
     QElapsedTimer m_elapsed;

@@ -268,7 +268,16 @@ QFrame* TCF_Preview7::createStatusLine() {
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     m_status->setPalette(palette);
-    row->addWidget(m_status);
+    row->addWidget(m_status, 1);
+    m_cancelar = new QToolButton(line);
+    m_cancelar->setObjectName(u"B_Cancelar"_s);
+    m_cancelar->setText(u"Cancelar"_s);
+    m_cancelar->setToolTip(u"Parar de gerar páginas; as já geradas continuam à vista"_s);
+    m_cancelar->setAutoRaise(true);
+    m_cancelar->setFocusPolicy(Qt::NoFocus);
+    m_cancelar->setFixedHeight(15);
+    m_cancelar->hide();
+    row->addWidget(m_cancelar);
     return line;
 }
 
@@ -294,6 +303,7 @@ void TCF_Preview7::createPopupMenu() {
 void TCF_Preview7::connectHandlers() {
     connectGuarded(m_sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     connectGuarded(m_imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
+    connectGuarded(m_cancelar, &QToolButton::clicked, this, [this] { m_viewer->stopGeneration(); });
     connectGuarded(m_first, &QToolButton::clicked, this, [this] { m_viewer->firstPage(); });
     connectGuarded(m_prior, &QToolButton::clicked, this, [this] { m_viewer->priorPage(); });
     connectGuarded(m_next, &QToolButton::clicked, this, [this] { m_viewer->nextPage(); });
@@ -479,6 +489,7 @@ void TCF_Preview7::ppViewer1PageChange() {
 void TCF_Preview7::ppViewer1StatusChange() {
     // A search on shows its count of hits instead.
     m_status->setText(m_find->statusText(m_viewer->status()));
+    m_cancelar->setVisible(m_viewer->isGenerating());
 }
 
 void TCF_Preview7::B_ImprimeClick() {

@@ -70,6 +70,9 @@ public:
     /// The side panel's tabs: thumbnails ("Miniaturas") and outline ("Estrutura").
     QTabWidget* SidePanel() const { return m_sidePanel; }
     QLabel* L_Status() const { return m_status; }
+    /// "Cancelar" in the status line, shown while pages are made: stops making them and keeps
+    /// those made.
+    QToolButton* B_Cancelar() const { return m_cancelar; }
     QMenu* PopupMenu1() const { return m_popupMenu; }
     QAction* Imprime1() const { return m_imprime1; }
     QAction* Irparapgina1() const { return m_irParaPagina1; }
@@ -120,6 +123,7 @@ private:
     PageOutline* m_outline = nullptr;
     QTabWidget* m_sidePanel = nullptr;
     QLabel* m_status = nullptr;
+    QToolButton* m_cancelar = nullptr;
     QMenu* m_popupMenu = nullptr;
     QAction* m_imprime1 = nullptr;
     QAction* m_irParaPagina1 = nullptr;

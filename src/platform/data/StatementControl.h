@@ -74,4 +74,22 @@ private:
     Clock::time_point m_lastWatched;
 };
 
+/// Makes a watcher the one of a statement control for its own lifetime, then gives the place
+/// back to the watcher before it.
+class ScopedStatementWatcher {
+public:
+    ScopedStatementWatcher(StatementControl& control, StatementWatcher& watcher)
+        : m_control(control)
+        , m_previous(control.watcher()) {
+        control.setWatcher(&watcher);
+    }
+    ~ScopedStatementWatcher() { m_control.setWatcher(m_previous); }
+    ScopedStatementWatcher(const ScopedStatementWatcher&) = delete;
+    ScopedStatementWatcher& operator=(const ScopedStatementWatcher&) = delete;
+
+private:
+    StatementControl& m_control;
+    StatementWatcher* m_previous;
+};
+
 } // namespace korva

@@ -7,8 +7,10 @@
 #include "ReportRunInfo.h"
 #include "ReportTable.h"
 #include "forms/QueryProgressWindow.h"
+#include "forms/StatementEventPump.h"
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Errors.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/reporting/devices/print/ReportPrintJob.h"
@@ -277,7 +279,10 @@ void TF_RMapeamentoDesossa2::B_VisualizaClick(QObject* sender) {
 
 void TF_RMapeamentoDesossa2::printTemplate(ReportInstance& output, const RunInfo& info) {
     ReportPageSource source(output, info);
-    runPrintJob(source, {m_printSetup}, this);
+    // The legend is queried while the pages are made: the job's "Cancelar" answers meanwhile
+    // and stops that query too.
+    const StatementEventPump answering(m_connection);
+    runPrintJob(source, {m_printSetup, 0, 0, [this] { m_connection.cancel(); }}, this);
 }
 
 } // namespace korva

@@ -61,6 +61,7 @@ void PageViewer::reset() {
     cancelWishes();
     m_reportedCount = 0;
     m_interrupted = false;
+    m_cancelled = false;
     m_image = QImage();
     Q_EMIT pagesReset();
     updateScale();
@@ -99,7 +100,7 @@ void PageViewer::stopGeneration() {
         return;
     m_generator->stop();
     cancelWishes();
-    m_interrupted = true;
+    m_cancelled = true;
     updateStatus();
 }
 
@@ -196,6 +197,10 @@ void PageViewer::updateStatus() {
         setStatus(u"Gerando página %1..."_s.arg(count + 1));
     else if (m_interrupted)
         setStatus(u"Geração interrompida na página %1"_s.arg(count + 1));
+    else if (m_cancelled && count == 0)
+        setStatus(u"Geração cancelada antes da primeira página"_s);
+    else if (m_cancelled)
+        setStatus(u"Página %1 de %2 (geração cancelada)"_s.arg(m_current + 1).arg(count));
     else if (count == 0)
         setStatus(u"Relatório sem páginas"_s);
     else
@@ -373,7 +378,7 @@ void PageViewer::print() {
     if (!m_source)
         return;
     completeGeneration();
-    runPrintJob(*m_source, {m_printSetup, pageCount(), absolutePageNumber()}, this);
+    runPrintJob(*m_source, {m_printSetup, pageCount(), absolutePageNumber(), {}}, this);
 }
 
 std::size_t PageViewer::memoryUsage() const {

@@ -50,7 +50,8 @@ public:
     bool isGenerating() const;
     /// Makes the remaining pages now (printing needs them all). Errors are thrown.
     void completeGeneration();
-    /// Abandons the generation; the pages made so far stay.
+    /// Abandons the generation at the user's request; the pages made so far stay and the status
+    /// says the report goes no further.
     void stopGeneration();
     /// The longest a slice of generation runs before the window handles its events again.
     void setSliceBudget(std::chrono::milliseconds budget);
@@ -158,6 +159,8 @@ private:
     int m_reportedCount = 0;
     /// The generation failed or was abandoned before the last page.
     bool m_interrupted = false;
+    /// The user stopped the generation before the last page.
+    bool m_cancelled = false;
     QSizeF m_paperMm{210.0, 297.0};
     ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
     int m_zoomPercentage = 100;

@@ -73,7 +73,11 @@ void SlicedGenerator::runSlice(bool firstPage) {
     // reason: a report that prints nothing for long still lets the window answer.
     const auto budget = firstPage ? firstPageBudget.count() : m_budget.count();
     for (;;) {
-        if (!m_source->step()) {
+        const bool more = m_source->step();
+        // A window event handled inside the step (a message box of the report) stopped it.
+        if (!isRunning())
+            return;
+        if (!more) {
             done();
             return;
         }

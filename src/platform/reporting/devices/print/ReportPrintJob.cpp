@@ -11,10 +11,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -70,6 +72,13 @@ std::unique_ptr<OutputDevice> deviceFor(const PrintTarget& target, QPrinter& pri
     return std::make_unique<PrinterDevice>(printer);
 }
 
+/// How long pages are made before the window handles its events again.
+constexpr qint64 eventIntervalMs = 25;
+
+QString generatingText(int page) {
+    return u"Gerando página %1..."_s.arg(page);
+}
+
 } // namespace
 
 QString resolveDocumentsPath(const QString& templateFileName) {
@@ -119,24 +128,35 @@ int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent
         first = last = request.currentPage;
     }
 
-    QProgressDialog cancel(u"Imprimindo..."_s, u"Cancelar"_s, 0, 0, parent);
-    cancel.setObjectName(u"CancelDialog"_s);
-    cancel.setWindowTitle(run.documentName);
-    cancel.setWindowModality(Qt::WindowModal);
-    cancel.setMinimumDuration(0);
+    QProgressDialog progress(generatingText(1), u"Cancelar"_s, 0, 0, parent);
+    progress.setObjectName(u"CancelDialog"_s);
+    progress.setWindowTitle(run.documentName);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    if (request.cancelled)
+        QObject::connect(&progress, &QProgressDialog::canceled, request.cancelled);
+    // Whatever ends the pages early (Cancelar, an error of the report) withdraws a print job;
+    // a file device dropped unfinished leaves no file and the earlier one as it was.
+    bool complete = false;
+    const auto withdraw = qScopeGuard([&] {
+        if (!complete && target.kind == PrintTarget::Kind::Printer)
+            printer.abort();
+    });
 
     PageRangeSink pages(*device, run, first, last);
     source.start(pages);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     // Stops after the last page of the range: the pages after it are not needed.
     while (!pages.pastRange() && source.step()) {
-        cancel.setLabelText(u"Imprimindo página %1..."_s.arg(pages.made() + 1));
-        QCoreApplication::processEvents();
-        if (cancel.wasCanceled()) {
-            // An unfinished file device leaves no file; a print job is withdrawn.
-            if (target.kind == PrintTarget::Kind::Printer)
-                printer.abort();
-            return 0;
+        if (sinceEvents.elapsed() >= eventIntervalMs) {
+            progress.setLabelText(generatingText(pages.made() + 1));
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
         }
+        // Also a click handled while the report ran a query.
+        if (progress.wasCanceled())
+            return 0;
     }
     if (pages.sent() == 0) {
         if (rangeChosen)
@@ -145,6 +165,7 @@ int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent
         device->begin(run);
     }
     device->finish();
+    complete = true;
     return pages.sent();
 }
 

@@ -44,16 +44,22 @@ struct PrintRequest {
     int pageCount = 0;
     /// The page the window shows (0 for none): the dialog then offers "current page".
     int currentPage = 0;
+    /// Told when the user presses "Cancelar" while the pages are made, so that work the job
+    /// cannot stop between two pages (a query the report runs meanwhile) stops too; empty for
+    /// none.
+    std::function<void()> cancelled;
 };
 
 /// One print: sets up a printer named after the run (offering the source's default file where
 /// no printer is installed, then the choices of the last print of this run), then generates the
 /// pages anew from source, so that every print runs the report again, and sends those of the
-/// chosen range to the printer, PDF file or page archive while a cancel dialog stands over
-/// parent. Cancel stops the output: the print job is withdrawn and no file is left behind.
-/// Returns the pages sent (0 when cancelled). A range that starts after the last page prints
-/// nothing and throws a ReportError saying how many pages the report has. Errors of the report,
-/// its data and the output propagate.
+/// chosen range to the printer, PDF file or page archive while a modal window over parent counts
+/// them ("Gerando página N...") and offers "Cancelar"; the window's events are handled at least
+/// every few tens of milliseconds. Cancel stops the output: the print job is withdrawn, no file
+/// is left behind and an earlier file of that name stays as it was; the same holds when the
+/// report or its data fails. Returns the pages sent (0 when cancelled). A range that starts after
+/// the last page prints nothing and throws a ReportError saying how many pages the report has.
+/// Errors of the report, its data and the output propagate.
 int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent);
 
 } // namespace korva
