@@ -1,7 +1,8 @@
 # A throw-away PostgreSQL cluster on loopback for one test run.
 # start_test_postgres sets KORVA_TEST_POSTGRES_URI (superuser URI of the test database),
-# KORVA_TEST_POSTGRES_RESTART (a command that restarts the server, for tests of lost sessions)
-# and KORVA_TEST_POSTGRES_SKIP (why no server could be started); stop_test_postgres removes it.
+# KORVA_TEST_POSTGRES_RESTART (a command that restarts the server, for tests of lost sessions),
+# KORVA_TEST_POSTGRES_SIGNAL (a command that sends the signal named by its argument, STOP or
+# CONT, to the server and every process it started: a frozen server) and KORVA_TEST_POSTGRES_SKIP (why no server could be started); stop_test_postgres removes it.
 
 PG_DATA_DIR=""
 PG_BIN=""
@@ -52,6 +53,11 @@ start_test_postgres() {
         "${run[*]}" "$PG_BIN" "$PG_DATA_DIR" "$PG_DATA_DIR" > "$PG_DATA_DIR/restart"
     chmod 755 "$PG_DATA_DIR/restart"
     export KORVA_TEST_POSTGRES_RESTART="$PG_DATA_DIR/restart"
+    # The postmaster's own process id is the first line of its pid file.
+    printf '#!/bin/sh\npid=$(head -n 1 %q/data/postmaster.pid)\nexec kill -s "$1" "$pid" $(ps -o pid= --ppid "$pid")\n' \
+        "$PG_DATA_DIR" > "$PG_DATA_DIR/signal"
+    chmod 755 "$PG_DATA_DIR/signal"
+    export KORVA_TEST_POSTGRES_SIGNAL="$PG_DATA_DIR/signal"
     echo "Test PostgreSQL server on 127.0.0.1:$port"
 }
 
@@ -60,6 +66,8 @@ stop_test_postgres() {
     if [ -f "$PG_DATA_DIR/data/postmaster.pid" ]; then
         local run=()
         [ "$(id -u)" -eq 0 ] && run=(runuser -u postgres --)
+        # A test that failed while the server was frozen leaves it stopped.
+        "$PG_DATA_DIR/signal" CONT >/dev/null 2>&1 || true
         "${run[@]}" "$PG_BIN/pg_ctl" -D "$PG_DATA_DIR/data" -m immediate stop >/dev/null 2>&1 || true
     fi
     rm -rf "$PG_DATA_DIR"

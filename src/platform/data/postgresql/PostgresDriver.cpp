@@ -10,6 +10,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -52,6 +55,9 @@ private:
     bool m_serverEndedSession = false;
 };
 
+/// The longest a connection may take to be made, unless the URI says otherwise.
+constexpr std::chrono::seconds defaultConnectTimeout{10};
+
 /// libpq's message about a failed connection, with every password it was given masked: the
 /// message never quotes one today, and must not start to.
 QString connectionFailure(const char* message, const std::vector<QByteArray>& passwords) {
@@ -76,9 +82,16 @@ std::unique_ptr<DriverConnection> connect(Connection& connection) {
     const QByteArray password = connection.password().toUtf8();
     // Read first with libpq's own parser: its message about a malformed URI quotes the URI.
     QByteArray uriPassword;
+    std::chrono::seconds connectTimeout = defaultConnectTimeout;
     for (const auto& [keyword, value] : uriOptions(uri)) {
         if (keyword == "password")
             uriPassword = value;
+        // As libpq reads it: whole seconds, at least two; zero or less waits without end.
+        if (keyword == "connect_timeout") {
+            const int seconds = value.toInt();
+            connectTimeout = std::chrono::seconds(seconds <= 0 ? std::numeric_limits<int>::max()
+                                                               : std::max(seconds, 2));
+        }
     }
     // ISO dates are what the fetch parses, whatever the server's default; the time limit is
     // kept by the server, so that it holds while the client waits.
@@ -88,11 +101,15 @@ std::unique_ptr<DriverConnection> connect(Connection& connection) {
     // Keywords before "dbname" are defaults that the URI may override; those after it win
     // over the URI. TCP keepalives find a server that went away in about half a minute
     // (idle 10 s, then 4 probes 5 s apart), where the system's defaults take hours.
-    std::vector<const char*> keywords{
-        "connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
-        "keepalives_count", "tcp_user_timeout", "options",         "dbname"};
+    std::vector<const char*> keywords{"keepalives",
+                                      "keepalives_idle",
+                                      "keepalives_interval",
+                                      "keepalives_count",
+                                      "tcp_user_timeout",
+                                      "options",
+                                      "dbname"};
     std::vector<const char*> values{
-        "10", "1", "10", "5", "4", "30000", options.constData(), uri.constData()};
+        "1", "10", "5", "4", "30000", options.constData(), uri.constData()};
     if (!user.isEmpty()) {
         keywords.push_back("user");
         values.push_back(user.constData());
@@ -106,13 +123,28 @@ std::unique_ptr<DriverConnection> connect(Connection& connection) {
     keywords.push_back(nullptr);
     values.push_back(nullptr);
 
-    ConnectionHandle handle(PQconnectdbParams(keywords.data(), values.data(), 1));
+    // Connected step by step on this thread, so that its windows answer and "Cancelar" ends a
+    // connection that does not come.
+    ConnectionHandle handle(PQconnectStartParams(keywords.data(), values.data(), 1));
     if (!handle)
         throw DatabaseError(u"Out of memory while connecting to PostgreSQL"_s);
+    StatementControl& control = connection.statementControl();
+    switch (PQstatus(handle.get()) == CONNECTION_BAD
+                ? ConnectOutcome::Done
+                : waitForConnection(handle.get(), control, connectTimeout)) {
+    case ConnectOutcome::Cancelled:
+        throw StatementCancelled();
+    case ConnectOutcome::TimedOut:
+        throw DatabaseError(
+            u"The PostgreSQL server did not answer within %1 seconds"_s.arg(connectTimeout.count()),
+            u"08001"_s);
+    case ConnectOutcome::Done:
+        break;
+    }
     if (PQstatus(handle.get()) != CONNECTION_OK)
         throw DatabaseError(
             connectionFailure(PQerrorMessage(handle.get()), {password, uriPassword}), u"08001"_s);
-    return std::make_unique<PostgresConnection>(std::move(handle), connection.statementControl());
+    return std::make_unique<PostgresConnection>(std::move(handle), control);
 }
 
 } // namespace korva::postgresql

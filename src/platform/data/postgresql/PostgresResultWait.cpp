@@ -1,13 +1,16 @@
 // Waiting for libpq results on the caller's thread, with cancel requests on the side.
 #include "platform/data/postgresql/PostgresResultWait.h"
 
-#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace korva::postgresql {
 
@@ -17,36 +20,59 @@ struct CancelFreer {
     void operator()(PGcancel* cancel) const { PQfreeCancel(cancel); }
 };
 
-/// One cancel request, sent on its own thread so that the caller's thread keeps running.
+/// How long a statement asked to stop may take to end before its session is given up.
+constexpr std::chrono::milliseconds cancelAnswerTime{500};
+
+/// One cancel request, sent by a short-lived child process: libpq's cancel request waits until
+/// the server closes it, which a frozen server never does, and a process, unlike a thread, can
+/// be ended while it waits. Neither thread nor process outlives the request.
 class CancelRequest {
 public:
     CancelRequest() = default;
     CancelRequest(const CancelRequest&) = delete;
     CancelRequest& operator=(const CancelRequest&) = delete;
-    ~CancelRequest() {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
+    ~CancelRequest() { end(); }
 
-    bool sent() const { return m_thread.joinable(); }
-    bool inFlight() const { return sent() && !m_done.load(); }
+    bool sent() const { return m_sent; }
+    /// Whether the request is still on its way; reaps the child once it is done.
+    bool inFlight() {
+        // A host that reaps every child itself leaves nothing to wait for.
+        if (m_child > 0 && ::waitpid(m_child, nullptr, WNOHANG) != 0)
+            m_child = -1;
+        return m_child > 0;
+    }
+    /// Since when the request is on its way.
+    std::chrono::steady_clock::time_point sentAt() const { return m_sentAt; }
 
     void send(pg_conn* connection) {
-        m_cancel.reset(PQgetCancel(connection));
-        if (!m_cancel)
+        m_sent = true;
+        m_sentAt = std::chrono::steady_clock::now();
+        const std::unique_ptr<PGcancel, CancelFreer> cancel(PQgetCancel(connection));
+        if (!cancel)
             return;
-        m_thread = std::thread([this] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The child of a process with threads may make async-signal-safe calls only:
+            // PQcancel is one. Whether the server acts on it shows in the statement's result.
             char error[256];
-            // Whether the server acts on it shows in the statement's result.
-            PQcancel(m_cancel.get(), error, int(sizeof error));
-            m_done.store(true);
-        });
+            ::_exit(PQcancel(cancel.get(), error, int(sizeof error)) ? 0 : 1);
+        }
+        m_child = child;
+    }
+
+    /// Ends a request still waiting for the server.
+    void end() {
+        if (m_child <= 0)
+            return;
+        ::kill(m_child, SIGKILL);
+        ::waitpid(m_child, nullptr, 0);
+        m_child = -1;
     }
 
 private:
-    std::unique_ptr<PGcancel, CancelFreer> m_cancel;
-    std::atomic<bool> m_done{false};
-    std::thread m_thread;
+    bool m_sent = false;
+    pid_t m_child = -1;
+    std::chrono::steady_clock::time_point m_sentAt;
 };
 
 /// Waits up to one check interval for data on the socket; false when the connection broke.
@@ -70,6 +96,17 @@ WaitedResult waitForResult(pg_conn* connection, StatementControl& control) {
                 waited.stop = stop;
                 cancel.send(connection);
             }
+            if (cancel.sent() && !waited.abandoned &&
+                std::chrono::steady_clock::now() - cancel.sentAt() >= cancelAnswerTime) {
+                cancel.end();
+                // The server does not answer (it is frozen, or the network is gone): the
+                // session is given up, so that the caller returns now and the next use opens a
+                // new one. The read that follows finds the end of the stream.
+                if (!broken && PQisBusy(connection)) {
+                    ::shutdown(PQsocket(connection), SHUT_RDWR);
+                    waited.abandoned = true;
+                }
+            }
         }
         // Not busy, or broken: libpq returns what it has (the error of a broken connection)
         // without waiting.
@@ -82,6 +119,27 @@ WaitedResult waitForResult(pg_conn* connection, StatementControl& control) {
             PQclear(result);
     }
     return waited;
+}
+
+ConnectOutcome waitForConnection(pg_conn* connection, StatementControl& control,
+                                 std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // A connection just started waits to write first.
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    for (;;) {
+        if (status == PGRES_POLLING_OK || status == PGRES_POLLING_FAILED)
+            return ConnectOutcome::Done;
+        // The socket may change from one attempt to the next (another address of the host).
+        pollfd socket{PQsocket(connection),
+                      short(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (::poll(&socket, 1, int(StatementControl::checkInterval.count())) != 0)
+            status = PQconnectPoll(connection);
+        // The statement time limit is the server's business; a connection has its own.
+        if (control.check() == StatementControl::Stop::Cancelled)
+            return ConnectOutcome::Cancelled;
+        if (status != PGRES_POLLING_OK && std::chrono::steady_clock::now() >= deadline)
+            return ConnectOutcome::TimedOut;
+    }
 }
 
 bool idleSessionLost(pg_conn* connection) {

@@ -1,8 +1,10 @@
-// Waiting for a statement's result without blocking the thread's events.
+// Waiting for a connection and for a statement's result without blocking the thread's events.
 #pragma once
 
 #include "platform/data/StatementControl.h"
 #include "platform/data/postgresql/PostgresHandles.h"
+
+#include <chrono>
 
 namespace korva::postgresql {
 
@@ -10,13 +12,26 @@ namespace korva::postgresql {
 struct WaitedResult {
     ResultHandle result; ///< null when the connection broke before any result
     StatementControl::Stop stop = StatementControl::Stop::None;
+    /// The server did not end the statement soon after it was asked to: the session was given
+    /// up (the connection now reads as broken) and the statement stops all the same.
+    bool abandoned = false;
 };
 
 /// Waits for the result of the statement just sent on `connection`, reading the socket as data
 /// arrives and checking `control` in between. When the statement must stop, the server is
-/// asked to cancel it from a short-lived thread (libpq's cancel request waits for the server),
-/// which ends before this returns; the waiting goes on until the server answers.
+/// asked to cancel it from a short-lived child process (libpq's cancel request waits for the
+/// server), which ends before this returns. A server that has not ended the statement half a
+/// second later loses the session instead, so that a frozen server never holds the caller.
 WaitedResult waitForResult(pg_conn* connection, StatementControl& control);
+
+enum class ConnectOutcome { Done, Cancelled, TimedOut };
+
+/// Drives a connection begun by PQconnectStartParams until it is made or has failed (PQstatus
+/// tells which: Done), waiting on its socket a check interval at a time and checking `control`
+/// in between, so that the thread's events go on and a cancel request ends the attempt. Gives
+/// up after `limit`.
+ConnectOutcome waitForConnection(pg_conn* connection, StatementControl& control,
+                                 std::chrono::seconds limit);
 
 /// Whether an idle session is gone: broken already, or its socket says the server closed it
 /// or the network failed (found by the TCP keepalives). Reads what the server sent meanwhile,

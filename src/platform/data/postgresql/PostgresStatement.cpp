@@ -117,7 +117,10 @@ void PostgresStatement::execute() {
         fail(nullptr);
     WaitedResult waited = waitForResult(m_connection, m_control);
     m_result = std::move(waited.result);
-    if (waited.stop != StatementControl::Stop::None && PQstatus(m_connection) != CONNECTION_BAD)
+    // A connection that broke while the statement was being stopped is reported as broken,
+    // unless it was given up on purpose.
+    if (waited.stop != StatementControl::Stop::None &&
+        (waited.abandoned || PQstatus(m_connection) != CONNECTION_BAD))
         m_control.raise(waited.stop, m_sql);
     switch (PQresultStatus(m_result.get())) {
     case PGRES_TUPLES_OK:
