@@ -2,6 +2,7 @@
 // the query silently, and the connection goes on working.
 #include "forms/QueryProgressWindow.h"
 
+#include "ProgressWindows.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/sqlite/SqliteDriver.h"
@@ -20,13 +21,7 @@ using namespace Qt::StringLiterals;
 namespace korva {
 namespace {
 
-QProgressDialog* visibleProgressWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
+using test::visibleProgressWindow;
 
 class QueryProgressWindowTest : public testing::Test {
 protected:

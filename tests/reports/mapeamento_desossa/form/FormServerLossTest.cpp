@@ -5,6 +5,7 @@
 #include "ModalWindow.h"
 #include "PlantTestDatabase.h"
 #include "PostgresPlantTestDatabase.h"
+#include "ProgressWindows.h"
 #include "forms/TCF_Preview7.h"
 #include "host/ConnectionText.h"
 #include "host/ModuleLifecycle.h"
@@ -30,14 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace korva::test {
 namespace {
-
-QProgressDialog* visibleProgressWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
 
 /// Runs `act` once, from the thread's events, when the run's progress window shows.
 [[nodiscard]] std::unique_ptr<QTimer> whenProgressShows(std::function<void()> act) {
