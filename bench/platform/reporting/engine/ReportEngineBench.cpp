@@ -83,25 +83,37 @@ BENCHMARK(BM_GeneratePageModel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-void BM_WritePdf(benchmark::State& state) {
+/// Wall time counts here: with a second core the page streams are compressed beside the
+/// generation; the CPU time is the whole process's, both threads.
+void BM_WritePdf(benchmark::State& state, PdfDevice::Compression compression) {
     const QString file = QDir::temp().filePath(u"korva-bench-report.pdf"_s);
     int pages = 0;
     for (auto _ : state) {
         BenchReport bench(state.range(0));
-        PdfDevice pdf(file);
+        PdfDevice pdf(file, compression);
         pages = printReport(bench.report(), pdf, {});
     }
     state.counters["pages"] = pages;
+    state.counters["pages_per_s"] =
+        benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_rss_MB"] = peakRssMegabytes();
     if (!qEnvironmentVariableIsSet("KORVA_BENCH_KEEP_PDF"))
         QFile::remove(file);
 }
-BENCHMARK(BM_WritePdf)
+BENCHMARK_CAPTURE(BM_WritePdf, two_threads, PdfDevice::Compression::SecondCoreWhenThere)
     ->Arg(1000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_WritePdf, one_thread, PdfDevice::Compression::CallerThread)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

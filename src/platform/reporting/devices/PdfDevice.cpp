@@ -4,22 +4,28 @@
 #include "platform/reporting/devices/pdf/PdfDocument.h"
 
 #include <QDateTime>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
 namespace korva {
 
-PdfDevice::PdfDevice(QString fileName)
-    : m_fileName(std::move(fileName)) {}
+PdfDevice::PdfDevice(QString fileName, Compression compression)
+    : m_fileName(std::move(fileName))
+    , m_compression(compression) {}
 
 PdfDevice::~PdfDevice() = default;
 
 void PdfDevice::begin(const RunInfo& info) {
+    const bool secondCore =
+        m_compression == Compression::SecondCoreWhenThere && QThread::idealThreadCount() > 1;
     m_file = std::make_unique<OutputFile>(m_fileName, u"the PDF file"_s);
     m_document = std::make_unique<pdf::PdfDocument>(
         m_file->device(), m_fileName,
         pdf::DocumentProperties{info.documentName.isEmpty() ? info.reportName : info.documentName,
-                                runSubject(info), QDateTime::currentDateTime()});
+                                runSubject(info), QDateTime::currentDateTime()},
+        secondCore ? pdf::DeflateQueue::Where::WorkerThread
+                   : pdf::DeflateQueue::Where::CallerThread);
 }
 
 void PdfDevice::addPage(Page page) {

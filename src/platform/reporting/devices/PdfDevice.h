@@ -19,7 +19,13 @@ class PdfDocument;
 /// succeeds, so a failed output leaves no partial PDF behind.
 class PdfDevice : public OutputDevice {
 public:
-    explicit PdfDevice(QString fileName);
+    /// Where the page streams are compressed. On a machine with more than one core, a worker
+    /// thread compresses a page while the next is made; it lives from begin() until finish()
+    /// or the device's end. The file's bytes are the same either way.
+    enum class Compression { SecondCoreWhenThere, CallerThread };
+
+    explicit PdfDevice(QString fileName,
+                       Compression compression = Compression::SecondCoreWhenThere);
     ~PdfDevice() override;
 
     void begin(const RunInfo& info) override;
@@ -28,6 +34,7 @@ public:
 
 private:
     QString m_fileName;
+    Compression m_compression;
     std::unique_ptr<OutputFile> m_file;
     std::unique_ptr<pdf::PdfDocument> m_document;
 };

@@ -11,8 +11,9 @@ const QSizeF blankPaperMm(210.0, 297.0);
 
 } // namespace
 
-PdfDocument::PdfDocument(QIODevice& device, const QString& fileName, DocumentProperties properties)
-    : m_file(device, fileName)
+PdfDocument::PdfDocument(QIODevice& device, const QString& fileName, DocumentProperties properties,
+                         DeflateQueue::Where compression)
+    : m_file(device, fileName, compression)
     , m_resources(m_file)
     , m_content(m_resources)
     , m_properties(std::move(properties))

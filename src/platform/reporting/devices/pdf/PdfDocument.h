@@ -25,7 +25,8 @@ struct DocumentProperties {
 /// the glyphs used when the document is finished.
 class PdfDocument {
 public:
-    PdfDocument(QIODevice& device, const QString& fileName, DocumentProperties properties);
+    PdfDocument(QIODevice& device, const QString& fileName, DocumentProperties properties,
+                DeflateQueue::Where compression = DeflateQueue::Where::CallerThread);
 
     void addPage(const Page& page);
     /// Writes what the pages share and the file's closing parts. A document without pages gets

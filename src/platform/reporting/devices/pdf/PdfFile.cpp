@@ -2,34 +2,23 @@
 
 #include "platform/reporting/template/ReportError.h"
 
-#include <new>
-
-#include <libdeflate.h>
-
 using namespace Qt::StringLiterals;
 
 namespace korva::pdf {
 
 namespace {
 
-/// Speed matters more than the last percent of size: reports run to thousands of pages.
-/// libdeflate at this level writes page content about as small as zlib at level 4, in a
-/// fraction of its time.
-constexpr int compressionLevel = 4;
 constexpr qint64 unwritten = -1;
+/// Pages whose streams may wait for compression: enough for the worker never to wait for the
+/// caller, few enough to keep memory flat.
+constexpr qsizetype streamsAhead = 4;
 
 } // namespace
 
-void PdfFile::CompressorDeleter::operator()(libdeflate_compressor* compressor) const {
-    libdeflate_free_compressor(compressor);
-}
-
-PdfFile::PdfFile(QIODevice& device, QString fileName)
+PdfFile::PdfFile(QIODevice& device, QString fileName, DeflateQueue::Where compression)
     : m_device(device)
     , m_fileName(std::move(fileName))
-    , m_compressor(libdeflate_alloc_compressor(compressionLevel)) {
-    if (!m_compressor)
-        throw std::bad_alloc();
+    , m_deflate(compression) {
     // The binary comment tells transfer programs the file is not plain text.
     write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -47,27 +36,47 @@ void PdfFile::beginObject(int id) {
 }
 
 void PdfFile::writeObject(int id, const QByteArray& body) {
+    if (m_pending.empty())
+        writeObjectNow(id, body);
+    else
+        m_pending.push_back({id, body, false});
+}
+
+void PdfFile::writeStream(int id, const QByteArray& dictionary, const QByteArray& data) {
+    m_deflate.push(data);
+    m_pending.push_back({id, dictionary, true});
+    writePending(false);
+}
+
+void PdfFile::writePending(bool everything) {
+    while (!m_pending.empty()) {
+        PendingObject& object = m_pending.front();
+        if (!object.isStream) {
+            writeObjectNow(object.id, object.bytes);
+        } else {
+            if (!everything && !m_deflate.frontReady() && m_deflate.size() <= streamsAhead)
+                return;
+            writeStreamNow(object.id, object.bytes, m_deflate.takeFront());
+        }
+        m_pending.pop_front();
+    }
+}
+
+void PdfFile::writeObjectNow(int id, const QByteArray& body) {
     beginObject(id);
     write(body + "\nendobj\n");
 }
 
-void PdfFile::writeStream(int id, const QByteArray& dictionary, const QByteArray& data) {
-    // Flate in the zlib format PDF readers expect, into the buffer the last stream left.
-    const std::size_t bound =
-        libdeflate_zlib_compress_bound(m_compressor.get(), static_cast<std::size_t>(data.size()));
-    if (static_cast<std::size_t>(m_deflated.size()) < bound)
-        m_deflated.resize(static_cast<qsizetype>(bound));
-    const std::size_t deflated =
-        libdeflate_zlib_compress(m_compressor.get(), data.constData(),
-                                 static_cast<std::size_t>(data.size()), m_deflated.data(), bound);
+void PdfFile::writeStreamNow(int id, const QByteArray& dictionary, const QByteArray& deflated) {
     beginObject(id);
-    write("<<" + dictionary + "/Length " + QByteArray::number(deflated) +
+    write("<<" + dictionary + "/Length " + QByteArray::number(deflated.size()) +
           "/Filter/FlateDecode>>\nstream\n");
-    write(m_deflated.constData(), static_cast<qint64>(deflated));
+    write(deflated);
     write("\nendstream\nendobj\n");
 }
 
 void PdfFile::finish(int catalog, int info) {
+    writePending(true);
     const qint64 table = m_offset;
     QByteArray xref = "xref\n0 " + QByteArray::number(m_offsets.size()) + "\n";
     xref.append("0000000000 65535 f\r\n");

@@ -1,22 +1,26 @@
 // A PDF file written object by object: numbers reserved ahead, cross-reference table at the end.
 #pragma once
 
+#include "DeflateQueue.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
-#include <memory>
+#include <deque>
 #include <vector>
-
-struct libdeflate_compressor;
 
 namespace korva::pdf {
 
 /// Writes the objects of one PDF file to a device, in any order of their numbers, and closes it
 /// with the cross-reference table. A failed write throws ReportError naming the file.
+/// Streams may be compressed on a worker thread: objects then reach the device a little later,
+/// in the order they were given, so the file's bytes are the same either way. A failed write
+/// throws from a later call in that case, at the latest from finish().
 class PdfFile {
 public:
-    PdfFile(QIODevice& device, QString fileName);
+    PdfFile(QIODevice& device, QString fileName,
+            DeflateQueue::Where compression = DeflateQueue::Where::CallerThread);
     ~PdfFile();
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
@@ -32,22 +36,30 @@ public:
     void finish(int catalog, int info);
 
 private:
+    /// An object given and not yet written: its whole body, or a stream's dictionary entries
+    /// while the stream waits in the compression queue.
+    struct PendingObject {
+        int id = 0;
+        QByteArray bytes;
+        bool isStream = false;
+    };
+
+    /// Writes the objects given so far as far as their streams are compressed; with
+    /// `everything`, waits for every stream.
+    void writePending(bool everything);
+    void writeObjectNow(int id, const QByteArray& body);
+    void writeStreamNow(int id, const QByteArray& dictionary, const QByteArray& deflated);
     void beginObject(int id);
     void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
     void write(const char* bytes, qint64 size);
-
-    struct CompressorDeleter {
-        void operator()(libdeflate_compressor* compressor) const;
-    };
 
     QIODevice& m_device;
     QString m_fileName;
     qint64 m_offset = 0;
     /// Byte offset of each object, by number (0 is the free head of the table).
     std::vector<qint64> m_offsets{0};
-    std::unique_ptr<libdeflate_compressor, CompressorDeleter> m_compressor;
-    /// The last stream's compressed bytes; kept so its capacity serves the next stream.
-    QByteArray m_deflated;
+    std::deque<PendingObject> m_pending;
+    DeflateQueue m_deflate;
 };
 
 } // namespace korva::pdf

@@ -4,9 +4,13 @@
 #include "platform/core/ProductVersion.h"
 #include "platform/reporting/devices/DeviceRegistry.h"
 #include "platform/reporting/devices/PdfDevice.h"
+#include "platform/reporting/devices/pdf/PdfDocument.h"
 #include "platform/reporting/engine/PrintReport.h"
+#include "platform/reporting/engine/ReportGenerator.h"
+#include "platform/reporting/page/PageCache.h"
 #include "platform/reporting/template/ReportError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -54,6 +58,11 @@ int unmatched(const QImage& a, const QImage& b, const std::function<bool(QRgb)>&
         }
     }
     return count;
+}
+
+/// The threads of this process, as the kernel lists them.
+qsizetype threadCount() {
+    return QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 int countPixels(const QImage& image, const std::function<bool(QRgb)>& is) {
@@ -221,6 +230,44 @@ TEST_F(PdfOutputTest, AReportWithoutPagesIsOneBlankPageAndAFailedFileIsNotLeftBe
             << error.message().toStdString();
     }
     EXPECT_FALSE(QDir(path(u"missing-folder"_s)).exists());
+}
+
+TEST_F(PdfOutputTest, StreamsCompressedOnASecondCoreGiveTheSameFileAndLeaveNoThread) {
+    PageCache cache;
+    ReportGenerator(m_report, cache).run();
+    ASSERT_FALSE(cache.pages().empty());
+    const qsizetype threadsBefore = threadCount();
+    const auto write = [&](pdf::DeflateQueue::Where where) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        pdf::PdfDocument document(buffer, u"same.pdf"_s,
+                                  {u"Title"_s, u"Subject"_s, QDateTime({2026, 12, 15}, {8, 0})},
+                                  where);
+        // Enough pages for the queue to fill and wait.
+        for (int copy = 0; copy < 40; ++copy) {
+            for (const Page& page : cache.pages())
+                document.addPage(page);
+        }
+        document.finish();
+        return buffer.data();
+    };
+    const QByteArray onCaller = write(pdf::DeflateQueue::Where::CallerThread);
+    const QByteArray onWorker = write(pdf::DeflateQueue::Where::WorkerThread);
+    EXPECT_GT(onCaller.size(), 1000);
+    EXPECT_TRUE(onCaller == onWorker) << "the files differ";
+    EXPECT_EQ(threadCount(), threadsBefore);
+
+    // A document abandoned halfway (a cancelled or failed run) stops its worker too.
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        pdf::PdfDocument document(buffer, u"abandoned.pdf"_s, {},
+                                  pdf::DeflateQueue::Where::WorkerThread);
+        for (int copy = 0; copy < 10; ++copy)
+            document.addPage(cache.page(0));
+        EXPECT_EQ(threadCount(), threadsBefore + 1);
+    }
+    EXPECT_EQ(threadCount(), threadsBefore);
 }
 
 } // namespace
