@@ -26,6 +26,21 @@ template <typename Handler> void guarded(QWidget* context, Handler&& handler) {
     }
 }
 
+namespace detail {
+
+/// Calls handler with the signal's arguments when it takes them, else with none. A function
+/// of its own rather than a branch inside the slot's lambdas: clang would compile both
+/// branches there.
+template <typename Handler, typename... Args>
+void callWithSignalArguments(const Handler& handler, Args&&... args) {
+    if constexpr (std::is_invocable_v<const Handler&, Args&&...>)
+        std::invoke(handler, std::forward<Args>(args)...);
+    else
+        std::invoke(handler);
+}
+
+} // namespace detail
+
 /// Connects signal to handler, run through guarded() with context as the error box's parent.
 /// The handler takes the signal's arguments or none; the connection ends with context.
 template <typename Sender, typename Signal, typename Handler>
@@ -34,10 +49,7 @@ QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, QWid
     return QObject::connect(
         sender, signal, context, [context, handler = std::move(handler)](auto&&... args) {
             guarded(context, [&] {
-                if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
-                    std::invoke(handler, std::forward<decltype(args)>(args)...);
-                else
-                    std::invoke(handler);
+                detail::callWithSignalArguments(handler, std::forward<decltype(args)>(args)...);
             });
         });
 }
