@@ -2,10 +2,12 @@
 #include "TCF_Preview7.h"
 
 #include "PreviewFind.h"
+#include "PreviewQueryPump.h"
 #include "SpeedButton.h"
 #include "TNumEdit.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FormatFloat.h"
+#include "platform/data/Connection.h"
 #include "platform/reporting/viewer/ArchivePageSource.h"
 #include "platform/reporting/viewer/PageOutline.h"
 #include "platform/reporting/viewer/PageThumbnails.h"
@@ -322,6 +324,10 @@ void TCF_Preview7::connectHandlers() {
     connectGuarded(m_viewer, &PageViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
     connect(m_viewer, &PageViewer::generationFailed, this,
             [this](std::exception_ptr error) { reportHandlerError(this, error); });
+    connect(m_viewer, &PageViewer::sliceReturned, this, [this] {
+        if (m_closeAfterSlice)
+            done(*std::exchange(m_closeAfterSlice, std::nullopt));
+    });
     connectGuarded(m_imprime1, &QAction::triggered, this, [this] { m_imprime->click(); });
     connectGuarded(m_sair1, &QAction::triggered, this, [this] { m_sair->click(); });
     connectGuarded(m_irParaPagina1, &QAction::triggered, this,
@@ -337,7 +343,10 @@ void TCF_Preview7::Execute(ReportInstance& report) {
 void TCF_Preview7::Execute(std::unique_ptr<PageSource> source) {
     setSource(std::move(source));
     // The source refers to the caller's report: nothing of it may run once the call returns.
-    const auto release = qScopeGuard([this] { m_viewer->setSource(nullptr); });
+    const auto release = qScopeGuard([this] {
+        m_viewer->setSource(nullptr);
+        setQueryConnection(nullptr);
+    });
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
@@ -354,6 +363,15 @@ void TCF_Preview7::setTableExport(PreviewExport::Exporter exporter) {
     m_export->setExporter(std::move(exporter));
 }
 
+void TCF_Preview7::setQueryConnection(Connection* connection) {
+    m_queryPump.reset();
+    m_queryConnection = connection;
+    if (connection)
+        m_queryPump = std::make_unique<PreviewQueryPump>(
+            *connection, *m_viewer,
+            std::vector<QObject*>{m_imprime, m_imprime1, m_export->excel(), m_export->csv()});
+}
+
 void TCF_Preview7::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A window restored from the task bar is not shown anew.
@@ -362,6 +380,11 @@ void TCF_Preview7::showEvent(QShowEvent* event) {
 }
 
 void TCF_Preview7::done(int result) {
+    if (m_viewer->isInsideSlice()) {
+        m_closeAfterSlice = result;
+        m_viewer->stopGeneration();
+        return;
+    }
     if (m_numEdit->hasFocus())
         m_numEdit->clearFocus();
     QDialog::done(result);
@@ -387,7 +410,8 @@ void TCF_Preview7::FormShow() {
 }
 
 void TCF_Preview7::NumEdit1Enter() {
-    if (m_executed)
+    // The page field may take the focus again while the first slice handles events.
+    if (m_executed || m_viewer->isInsideSlice())
         return;
     m_viewer->generate();
     m_executed = true;
@@ -493,7 +517,9 @@ void TCF_Preview7::ppViewer1StatusChange() {
 }
 
 void TCF_Preview7::B_ImprimeClick() {
-    m_viewer->print();
+    Connection* queries = m_queryConnection;
+    m_viewer->print(queries ? std::function<void()>([queries] { queries->cancel(); })
+                            : std::function<void()>());
 }
 
 void TCF_Preview7::B_SairClick() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -18,8 +19,10 @@ class QToolButton;
 
 namespace korva {
 
+class Connection;
 class PageSource;
 class PreviewFind;
+class PreviewQueryPump;
 class PageOutline;
 class PageThumbnails;
 class PageViewer;
@@ -51,6 +54,11 @@ public:
     void setSource(std::unique_ptr<PageSource> source);
     /// What the menu's export items write the report's rows with; none hides them.
     void setTableExport(PreviewExport::Exporter exporter);
+    /// The connection the report queries while its pages are made (null for none): while such
+    /// a query runs the window keeps answering, its "Cancelar" cancels the query, and printing,
+    /// the exports and a new generation wait for it (PreviewQueryPump); "Cancelar" in the
+    /// print window cancels the print's queries. Kept until the next Execute returns.
+    void setQueryConnection(Connection* connection);
 
     /// True once the report has been generated in the current showing.
     bool Executed() const { return m_executed; }
@@ -86,7 +94,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     /// Closing ends the page field's entry while the window is still active, so that the next
-    /// showing enters it, and generates, afresh.
+    /// showing enters it, and generates, afresh. Closing while a slice of generation handles
+    /// the window's events stops the generation (and its query) and closes once it returns.
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -131,6 +140,10 @@ private:
     QAction* m_sair1 = nullptr;
     PreviewExport* m_export = nullptr;
     PreviewFind* m_find = nullptr;
+    Connection* m_queryConnection = nullptr;
+    std::unique_ptr<PreviewQueryPump> m_queryPump;
+    /// The result of a close asked for inside a slice of generation, done once it returns.
+    std::optional<int> m_closeAfterSlice;
     /// The tool bar's row of controls; the search field ends it.
     QHBoxLayout* m_toolBarRow = nullptr;
 };

@@ -271,6 +271,8 @@ void TF_RMapeamentoDesossa2::B_VisualizaClick(QObject* sender) {
             [this, chosen, info, display = chamberDisplay()](const QString& fileName) {
                 return exportMapeamento(*m_data, chosen, display, info, fileName);
             });
+        // The legend is queried while the pages are made: the preview answers meanwhile.
+        preview->setQueryConnection(&m_connection);
         preview->Execute(std::make_unique<ReportPageSource>(*output, info));
     } else if (sender == B_Imprime()) {
         printTemplate(*output, info);

@@ -36,6 +36,7 @@ PageViewer::PageViewer(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     connect(m_generator, &SlicedGenerator::progressed, this, &PageViewer::onProgress);
     connect(m_generator, &SlicedGenerator::finished, this, &PageViewer::onFinished);
+    connect(m_generator, &SlicedGenerator::sliceReturned, this, &PageViewer::sliceReturned);
     connect(m_generator, &SlicedGenerator::failed, this, [this](std::exception_ptr error) {
         cancelWishes();
         m_interrupted = true;
@@ -68,6 +69,8 @@ void PageViewer::reset() {
 }
 
 void PageViewer::generate() {
+    // Dropping the pages under a running slice would pull the store from under its step.
+    m_generator->refuseInsideSlice();
     reset();
     if (!m_source)
         return;
@@ -85,9 +88,13 @@ bool PageViewer::isGenerating() const {
     return m_generator->isRunning();
 }
 
-void PageViewer::completeGeneration() {
+bool PageViewer::isInsideSlice() const {
+    return m_generator->isInsideSlice();
+}
+
+bool PageViewer::completeGeneration() {
     try {
-        m_generator->complete();
+        return m_generator->complete();
     } catch (...) {
         m_interrupted = true;
         onProgress();
@@ -374,11 +381,11 @@ void PageViewer::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-void PageViewer::print() {
-    if (!m_source)
+void PageViewer::print(std::function<void()> cancelled) {
+    if (!m_source || !completeGeneration())
         return;
-    completeGeneration();
-    runPrintJob(*m_source, {m_printSetup, pageCount(), absolutePageNumber(), {}}, this);
+    runPrintJob(*m_source, {m_printSetup, pageCount(), absolutePageNumber(), std::move(cancelled)},
+                this);
 }
 
 std::size_t PageViewer::memoryUsage() const {

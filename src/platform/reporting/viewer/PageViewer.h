@@ -48,8 +48,14 @@ public:
     /// and go to generationFailed.
     void generate();
     bool isGenerating() const;
-    /// Makes the remaining pages now (printing needs them all). Errors are thrown.
-    void completeGeneration();
+    /// A slice of generation is on the stack and the window's events are handled from inside
+    /// it (the report runs a query that keeps the window answering, or shows a message).
+    /// Until it returns (sliceReturned) generate() and completeGeneration() throw, the source
+    /// must not change, and stopGeneration() is the way to end it.
+    bool isInsideSlice() const;
+    /// Makes the remaining pages now (printing needs them all); false when the generation was
+    /// stopped meanwhile. Errors are thrown.
+    bool completeGeneration();
     /// Abandons the generation at the user's request; the pages made so far stay and the status
     /// says the report goes no further.
     void stopGeneration();
@@ -115,7 +121,10 @@ public:
     /// Prints the report shown through the print job: the pages still to make are made first (the
     /// report is not run twice at once), then the print setup, then the report runs again for
     /// the printer, so the print has its own data and time. Errors are thrown.
-    void print();
+    /// `cancelled` is told when the user cancels in the print window while the pages are made
+    /// (to stop a query the report runs meanwhile). A generation stopped while the remaining
+    /// pages are made prints nothing.
+    void print(std::function<void()> cancelled = {});
 
     /// Bytes the viewer holds: decoded pages, page file index and the image of the page shown.
     std::size_t memoryUsage() const;
@@ -129,6 +138,8 @@ Q_SIGNALS:
     void pagesAdded(int count);
     /// A slice of generation run between events failed.
     void generationFailed(std::exception_ptr error);
+    /// A slice of generation has returned: see isInsideSlice().
+    void sliceReturned();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,9 +2,11 @@
 
 #include "PageStore.h"
 #include "platform/reporting/page/PageSource.h"
+#include "platform/reporting/template/ReportError.h"
 
 #include <QElapsedTimer>
-#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
 
 namespace korva {
 namespace {
@@ -17,29 +19,48 @@ SlicedGenerator::SlicedGenerator(QObject* parent)
     : QObject(parent) {
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        // An event of the report that runs a nested event loop (a message box) must not start
-        // another slice inside this one.
+        // Events handled inside a slice (a query of the report that keeps the window answering,
+        // a message box of the report) must not start another slice inside this one.
         if (m_inSlice)
             return;
-        try {
-            runSlice(false);
-        } catch (...) {
+        if (const std::exception_ptr error = runAsSlice([this] { runSteps(false); })) {
             stop();
-            Q_EMIT failed(std::current_exception());
+            Q_EMIT failed(error);
         }
     });
 }
 
+template <typename Work> std::exception_ptr SlicedGenerator::runAsSlice(Work work) {
+    m_inSlice = true;
+    std::exception_ptr error;
+    try {
+        work();
+    } catch (...) {
+        if (isRunning())
+            error = std::current_exception();
+    }
+    m_inSlice = false;
+    Q_EMIT sliceReturned();
+    return error;
+}
+
+void SlicedGenerator::refuseInsideSlice() const {
+    if (m_inSlice)
+        throw ReportError(u"The report is still being generated; try again in a moment."_s);
+}
+
 void SlicedGenerator::start(PageSource& source, PageStore& store) {
+    refuseInsideSlice();
     stop();
     m_source = &source;
     m_store = &store;
-    try {
-        m_source->start(store);
-        runSlice(true);
-    } catch (...) {
+    const std::exception_ptr error = runAsSlice([this] {
+        m_source->start(*m_store);
+        runSteps(true);
+    });
+    if (error) {
         stop();
-        throw;
+        std::rethrow_exception(error);
     }
     if (isRunning())
         m_timer.start();
@@ -51,22 +72,29 @@ void SlicedGenerator::stop() {
     m_store = nullptr;
 }
 
-void SlicedGenerator::complete() {
+bool SlicedGenerator::complete() {
+    refuseInsideSlice();
     if (!isRunning())
-        return;
-    try {
+        return true;
+    bool completed = false;
+    const std::exception_ptr error = runAsSlice([this, &completed] {
+        // A stop handled while a step runs a query ends the loop before the next step.
         while (m_source->step()) {
+            if (!isRunning())
+                return;
         }
-    } catch (...) {
+        completed = isRunning();
+    });
+    if (error) {
         stop();
-        throw;
+        std::rethrow_exception(error);
     }
-    done();
+    if (completed)
+        done();
+    return completed;
 }
 
-void SlicedGenerator::runSlice(bool firstPage) {
-    m_inSlice = true;
-    const auto sliceDone = qScopeGuard([this] { m_inSlice = false; });
+void SlicedGenerator::runSteps(bool firstPage) {
     QElapsedTimer clock;
     clock.start();
     // The first slice is there to show the first page, however long it takes to make, within
@@ -74,7 +102,8 @@ void SlicedGenerator::runSlice(bool firstPage) {
     const auto budget = firstPage ? firstPageBudget.count() : m_budget.count();
     for (;;) {
         const bool more = m_source->step();
-        // A window event handled inside the step (a message box of the report) stopped it.
+        // A window event handled inside the step (its query's progress, a message box of the
+        // report) stopped it.
         if (!isRunning())
             return;
         if (!more) {

@@ -31,9 +31,17 @@ public:
     void start(PageSource& source, PageStore& store);
     /// Abandons the generation; the pages made so far stay in the store.
     void stop();
-    /// Runs every remaining step now. Errors are thrown (the generation stops).
-    void complete();
+    /// Runs every remaining step now, as one long slice; false when the generation was stopped
+    /// meanwhile (from an event handled while the report ran a query). Errors are thrown (the
+    /// generation stops).
+    bool complete();
     bool isRunning() const { return m_source != nullptr; }
+    /// A slice (or complete()) is on the stack: events are being handled from inside it, while
+    /// the report runs a query or shows a message. Starting or completing must wait until it
+    /// returns (sliceReturned); stopping is allowed.
+    bool isInsideSlice() const { return m_inSlice; }
+    /// Throws ReportError while a slice is on the stack.
+    void refuseInsideSlice() const;
 
 Q_SIGNALS:
     /// A slice has run; the store may hold more pages.
@@ -42,10 +50,15 @@ Q_SIGNALS:
     void finished();
     /// A slice run between events failed; the generation has stopped.
     void failed(std::exception_ptr error);
+    /// A slice (or complete()) has returned, however it ended.
+    void sliceReturned();
 
 private:
+    /// Runs work as a slice. Returns its error; an error of a generation stopped meanwhile
+    /// (typically its query, cancelled by the stop) is dropped with the generation.
+    template <typename Work> std::exception_ptr runAsSlice(Work work);
     /// Runs steps until the budget is spent or, with firstPage, the store holds a page.
-    void runSlice(bool firstPage);
+    void runSteps(bool firstPage);
     void done();
 
     QTimer m_timer;
