@@ -1,5 +1,8 @@
 #include "ArchiveCodec.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace korva::archive {
 
 namespace {
@@ -103,8 +106,12 @@ Stamp readStamp(QDataStream& in, quint16 version) {
         if (item.clip && version >= 2) {
             in >> item.roomLeft >> item.roomRight;
         } else {
+            // In 64 bits: the reader refuses coordinates beyond the format's limits only after
+            // the stamp is decoded, and a damaged item's sum must not overflow before that.
             item.roomLeft = item.x;
-            item.roomRight = item.x + item.width;
+            item.roomRight = static_cast<HundredthsOfMm>(std::clamp<qint64>(
+                qint64{item.x} + item.width, std::numeric_limits<HundredthsOfMm>::min(),
+                std::numeric_limits<HundredthsOfMm>::max()));
         }
         stamp.items.push_back(std::move(item));
     }
