@@ -2,6 +2,7 @@
 #include "CommandProgress.h"
 
 #include "Interruption.h"
+#include "platform/data/DataSet.h"
 #include "platform/reporting/page/OutputDevice.h"
 
 #include <cstdio>
@@ -69,7 +70,7 @@ void CommandProgress::pageMade() {
         m_generation.start();
     ++m_pages;
     const double seconds = double(m_generation.elapsed()) / 1000.0;
-    QString text = u"%1 rows, page %2"_s.arg(m_rows).arg(m_pages);
+    QString text = u"%1 rows, page %2"_s.arg(m_rows ? m_rows->recNo() : 0).arg(m_pages);
     if (seconds > 0.5)
         text += u", %1 pages/s"_s.arg(double(m_pages) / seconds, 0, 'f', 1);
     draw(text);

@@ -114,14 +114,20 @@ RenderResult renderReport(const CommandOptions& options, const QString& password
     const ReportChoices choices = choicesFor(options, data, connection);
     MapeamentoDesossaReport report(data, connection);
 
-    ReportInstance& output = report.prepareRun(choices, options.chamber);
-    result.rows = data.cds_Relatorio().recordCount();
-    progress.setRows(result.rows);
+    // Pages read the rows once, in order, so they are streamed; an export keeps them.
+    ReportInstance& output = report.prepareRun(choices, options.chamber,
+                                               table ? ReportRows::Kept : ReportRows::Streamed);
+    DataSet& rows = data.cds_Relatorio();
+    progress.countRowsOf(rows);
     const RunInfo run = mapeamentoRunInfo(data, choices, options.chamber, connection);
-    if (table)
+    if (table) {
+        result.rows = rows.recordCount();
         exportMapeamento(data, choices, options.chamber, run, options.output);
-    else
+    } else {
         result.pages = printReport(output, *device, run);
+        // Past its last row, a streamed data set's row number is the rows it read.
+        result.rows = rows.recNo();
+    }
     return result;
 }
 

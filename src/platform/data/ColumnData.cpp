@@ -3,6 +3,16 @@
 
 namespace korva {
 
+void ColumnData::clear() {
+    m_null.clear();
+    m_int32.clear();
+    m_int64.clear();
+    m_double.clear();
+    m_chars.clear();
+    m_textEnds.clear();
+    m_editedTexts.clear();
+}
+
 void ColumnData::appendNull() {
     m_null.push_back(true);
     switch (m_storage) {

@@ -22,6 +22,9 @@ public:
     Storage storage() const { return m_storage; }
     qsizetype size() const { return qsizetype(m_null.size()); }
 
+    /// Drops every value, keeping the storage's capacity for the next rows.
+    void clear();
+
     void appendNull();
     void appendInteger(qint64 value); ///< Int32 or Int64 storage; Int32 keeps the low 32 bits
     void appendDouble(double value);

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/data/Driver.h"
 #include "platform/data/DriverRegistry.h"
+#include "platform/data/RowStream.h"
 
 #include <algorithm>
 
@@ -11,7 +12,10 @@ namespace korva {
 
 Connection::Connection() = default;
 
-Connection::~Connection() = default;
+Connection::~Connection() {
+    for (RowStream* stream : m_streams)
+        stream->detach();
+}
 
 namespace {
 
@@ -102,12 +106,29 @@ void Connection::open() {
 }
 
 void Connection::close() {
+    releaseStreams();
     m_driver.reset();
     m_sessionValues.clear();
 }
 
 void Connection::dropLostSession() {
+    releaseStreams();
     m_driver.reset();
+}
+
+void Connection::releaseStreams() noexcept {
+    // A statement never outlives the session it runs on.
+    for (RowStream* stream : m_streams)
+        stream->release();
+}
+
+void Connection::failStatement(const DatabaseError& error, const QString& sql) {
+    // Class 08 is "connection exception" in every driver's SQLSTATE.
+    if (m_driver &&
+        (error.sqlState().startsWith(QLatin1StringView("08")) || m_driver->sessionLost()))
+        dropLostSession();
+    // Report the text as written, with its parameter names, not the driver's rewrite.
+    throw DatabaseError(error.message(), error.sqlState(), sql);
 }
 
 QString Connection::sessionValue(const QString& name) const {

@@ -17,7 +17,9 @@
 
 namespace korva {
 
+class DatabaseError;
 class DriverConnection;
+class RowStream;
 
 /// The database parameter holds a URI that picks the driver: "sqlite:PATH" (more drivers are
 /// listed in DriverRegistry.cpp). The connection opens on demand when a statement runs on it,
@@ -53,7 +55,8 @@ public:
     /// for an unknown driver, a bad statement timeout, a failed open or a failed hook; a hook
     /// that fails leaves the connection closed.
     void open();
-    /// Closes the session and forgets its session values.
+    /// Closes the session and forgets its session values. Statements whose rows are still
+    /// being read are freed first.
     void close();
     bool connected() const { return m_driver != nullptr; }
 
@@ -94,9 +97,18 @@ public:
 
     /// The open driver connection, opening on demand; for queries.
     DriverConnection& driverConnection();
+    /// Throws `error` as the failure of statement `sql`, after dropping the session when the
+    /// failure lost it (class 08, or the driver finds the session gone), so that the next
+    /// use opens a new one rather than failing the same way.
+    [[noreturn]] void failStatement(const DatabaseError& error, const QString& sql);
+
+    /// A stream of rows keeps its statement open on this connection until it is closed.
+    void streamOpened(RowStream& stream) { m_streams.push_back(&stream); }
+    void streamClosed(RowStream& stream) { std::erase(m_streams, &stream); }
 
 private:
     std::any anyNativeHandle();
+    void releaseStreams() noexcept;
 
     std::vector<std::pair<QString, QString>> m_params;
     std::unique_ptr<DriverConnection> m_driver;
@@ -104,6 +116,7 @@ private:
     std::vector<std::pair<QString, QString>> m_sessionValues;
     StatementControl m_statementControl;
     std::vector<TypeMapRule> m_typeMapRules = sessionTypeMapRules();
+    std::vector<RowStream*> m_streams;
 };
 
 } // namespace korva

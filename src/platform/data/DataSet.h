@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/data/Field.h"
+#include "platform/data/RowStream.h"
 #include "platform/data/RowTable.h"
 
 #include <QHash>
@@ -18,6 +19,13 @@ class Query;
 /// open() runs the query and keeps every row; the query is not needed again until the next
 /// open. Changes through Field::setValue stay in memory. Field references are valid until
 /// close().
+///
+/// A forward-only data set instead keeps its statement open and reads the rows a block at a
+/// time as next() moves on, holding only the current block: for a consumer that reads every
+/// row once, in order (a report printed or written to a file), whose memory then no longer
+/// grows with the rows. It cannot go back or know its rows ahead: prior(), last(), setRecNo(),
+/// locate(), recordCount() and first() once next() has moved throw DatabaseError. The
+/// statement is freed after the last row and by close().
 class DataSet {
 public:
     DataSet();
@@ -28,6 +36,10 @@ public:
     /// The query that open() runs; it must outlive this data set's use of it.
     void setQuery(Query* query) { m_query = query; }
     Query* query() const { return m_query; }
+
+    /// Reads the rows forward only from the next open on; closes the data set.
+    void setForwardOnly(bool forwardOnly);
+    bool forwardOnly() const { return m_forwardOnly; }
 
     /// Runs the query and moves to the first row; does nothing when already open.
     void open();
@@ -42,11 +54,12 @@ public:
     bool eof() const { return m_eof; }
     /// True once prior() went before the first row, right after first(), and when empty.
     bool bof() const { return m_bof; }
-    /// The current row from 1; 0 when there is none.
-    qsizetype recNo() const { return m_rowCount == 0 ? 0 : m_row + 1; }
+    /// The current row from 1; 0 when there is none. Once a forward-only data set is past its
+    /// last row, the number of rows it read.
+    qsizetype recNo() const { return m_rowCount == 0 ? 0 : m_blockStart + m_row + 1; }
     /// Moves to row `recNo` (from 1), kept within the rows.
     void setRecNo(qsizetype recNo);
-    qsizetype recordCount() const { return m_rowCount; }
+    qsizetype recordCount() const;
     bool isEmpty() const { return m_rowCount == 0; }
 
     /// Moves to the first row whose field equals `value` (converted to the field's type);
@@ -64,9 +77,21 @@ public:
 protected:
     /// Every row of the result this data set shows.
     virtual RowTable fetchRows();
+    /// The rows of the result this data set shows, when it reads them forward only.
+    virtual std::unique_ptr<RowStream> openRowStream();
 
 private:
     friend class Field;
+
+    /// Rows a forward-only data set reads at a time.
+    static constexpr qsizetype kBlockRows = 1000;
+
+    void makeFields(RowTable& table);
+    /// Moves a forward-only data set to the next block of rows; false, keeping the current
+    /// block, when there is none.
+    bool readNextBlock();
+    /// Throws the DatabaseError for a move a forward-only data set cannot make.
+    void requireBackwardMoves(const QString& move) const;
 
     /// The row fields read, or -1 when there is none.
     qsizetype currentRow() const { return m_rowCount == 0 ? -1 : m_row; }
@@ -76,8 +101,12 @@ private:
     bool m_active = false;
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, int> m_fieldIndex; ///< upper-cased name -> index
-    qsizetype m_rowCount = 0;
+    qsizetype m_rowCount = 0;         ///< rows held: every row, or those of the current block
     qsizetype m_row = 0;
+    bool m_forwardOnly = false;
+    std::unique_ptr<RowStream> m_stream;
+    RowTable m_nextBlock;       ///< storage the next block is read into
+    qsizetype m_blockStart = 0; ///< rows before the current block
     bool m_bof = true;
     bool m_eof = true;
 };

@@ -35,6 +35,10 @@ public:
 
     /// Positional values, one per placeholder position of the connection's style.
     virtual void bind(const std::vector<const Param*>& values) = 0;
+    /// Asks, before execute(), for the rows to come from the server as next() needs them
+    /// rather than all at once: the statement then stays open while they are read. Drivers
+    /// whose rows always come that way ignore it.
+    virtual void streamRows() {}
     /// Runs the statement; rows, if any, are then read with next().
     virtual void execute() = 0;
     /// The result columns (none for a statement without rows); valid after execute().

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Driver.h"
 #include "platform/data/ResultReader.h"
+#include "platform/data/RowStream.h"
 #include "platform/data/SqlParameters.h"
 
 #include <QRegularExpression>
@@ -37,7 +38,7 @@ QString Query::text() const {
     return result;
 }
 
-template <typename Work> auto Query::run(Work work) {
+template <typename Work> auto Query::run(RowReading reading, Work work) {
     DriverConnection& driver = m_connection.driverConnection();
     // The statement's clock starts before it is prepared: preparing may wait for a lock.
     m_connection.statementControl().begin();
@@ -53,29 +54,33 @@ template <typename Work> auto Query::run(Work work) {
                     QStringLiteral("Parameter '%1' has no value").arg(param.name()));
             values.push_back(&param);
         }
-        const std::unique_ptr<DriverStatement> statement = driver.prepare(rewritten.text);
+        std::unique_ptr<DriverStatement> statement = driver.prepare(rewritten.text);
         statement->bind(values);
+        if (reading == RowReading::Streamed)
+            statement->streamRows();
         statement->execute();
-        return work(*statement);
+        return work(statement, sql);
     } catch (const DatabaseError& error) {
-        // A statement that lost the session fails with the server's words; the next use of the
-        // connection opens a new session rather than failing the same way (class 08 is
-        // "connection exception" in every driver's SQLSTATE).
-        if (error.sqlState().startsWith(QLatin1StringView("08")) || driver.sessionLost())
-            m_connection.dropLostSession();
-        // Report the text as written, with its parameter names, not the driver's rewrite.
-        throw DatabaseError(error.message(), error.sqlState(), sql);
+        m_connection.failStatement(error, sql);
     }
 }
 
 void Query::execSql() {
-    run([](DriverStatement&) {});
+    run(RowReading::AtOnce, [](std::unique_ptr<DriverStatement>&, const QString&) {});
 }
 
 RowTable Query::fetchAll() {
-    return run([this](DriverStatement& statement) {
-        return readRows(statement, m_connection.typeMapRules());
-    });
+    return run(RowReading::AtOnce,
+               [this](std::unique_ptr<DriverStatement>& statement, const QString&) {
+                   return readRows(*statement, m_connection.typeMapRules());
+               });
+}
+
+std::unique_ptr<RowStream> Query::openStream() {
+    return run(RowReading::Streamed,
+               [this](std::unique_ptr<DriverStatement>& statement, const QString& sql) {
+                   return std::make_unique<RowStream>(m_connection, std::move(statement), sql);
+               });
 }
 
 } // namespace korva

@@ -37,13 +37,19 @@ public:
     void execSql();
     /// Runs the statement and returns every row, leaving this query as it is.
     RowTable fetchAll();
+    /// Runs the statement and leaves it open for its rows to be read a block at a time.
+    std::unique_ptr<RowStream> openStream();
 
 protected:
     RowTable fetchRows() override { return fetchAll(); }
+    std::unique_ptr<RowStream> openRowStream() override { return openStream(); }
 
 private:
+    /// How the driver is asked to deliver the rows.
+    enum class RowReading { AtOnce, Streamed };
+
     /// Prepares, binds and runs the statement; throws DatabaseError naming this query's text.
-    template <typename Work> auto run(Work work);
+    template <typename Work> auto run(RowReading reading, Work work);
 
     Connection& m_connection;
     QStringList m_lines;

@@ -9,6 +9,11 @@ void StatementControl::begin() {
     m_lastWatched = m_started;
 }
 
+void StatementControl::restartClock() {
+    m_started = Clock::now();
+    m_lastWatched = m_started;
+}
+
 StatementControl::Stop StatementControl::check() {
     if (m_watcher && Clock::now() - m_lastWatched >= checkInterval)
         return checkNow();

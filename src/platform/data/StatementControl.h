@@ -48,6 +48,9 @@ public:
 
     /// A statement starts: an earlier cancel request is forgotten and its clock starts.
     void begin();
+    /// A statement whose rows are read a block at a time goes on after a pause: its clock
+    /// starts again, and a cancel request made meanwhile stands.
+    void restartClock();
     /// Why the running statement must stop now, if it must. Lets the watcher know, at most
     /// once per check interval; a watcher that asks to cancel counts as a cancel request.
     Stop check();

@@ -11,6 +11,11 @@ DataSetPipeline::DataSetPipeline(DataSet& dataSet)
     : m_dataSet(dataSet) {}
 
 bool DataSetPipeline::first() {
+    if (m_dataSet.forwardOnly()) {
+        m_dataSet.close();
+        m_dataSet.open();
+        return !m_dataSet.eof();
+    }
     m_dataSet.first();
     return !m_dataSet.eof();
 }

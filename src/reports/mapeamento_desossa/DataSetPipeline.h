@@ -8,7 +8,9 @@ namespace korva {
 class DataSet;
 
 /// Walks the data set's own cursor, so the engine and the band events see the same current
-/// row. A closed data set reads as empty. The data set must outlive the pipeline.
+/// row. A closed data set reads as empty, except a forward-only one: first() runs its query
+/// (again on every print), so that its statement is open only while the report reads it. The
+/// data set must outlive the pipeline.
 class DataSetPipeline : public DataPipeline {
 public:
     explicit DataSetPipeline(DataSet& dataSet);

@@ -101,7 +101,7 @@ void MapeamentoDesossaData::openLists() {
     openMarketList();
 }
 
-void MapeamentoDesossaData::run(const ReportChoices& choices) {
+void MapeamentoDesossaData::run(const ReportChoices& choices, ReportRows rows) {
     loadStatements();
     const double sequestration = choices.printSequestration ? 1.0 : 0.0;
 
@@ -135,7 +135,9 @@ void MapeamentoDesossaData::run(const ReportChoices& choices) {
     setFilterParameters(m_Q_Relatorio, choices, sequestration);
     setFilterParameters(m_Q_Legenda, choices, sequestration);
 
-    m_cds_Relatorio.open();
+    m_cds_Relatorio.setForwardOnly(rows == ReportRows::Streamed);
+    if (rows == ReportRows::Kept)
+        m_cds_Relatorio.open();
     readEmissionFlag(choices.lineCompany);
 }
 

@@ -14,6 +14,17 @@ namespace korva {
 
 class Connection;
 
+/// How a run holds the report's rows (cds_Relatorio).
+enum class ReportRows {
+    /// Every row in memory, opened by the run: for a preview that may generate again and an
+    /// export that walks the rows after the report.
+    Kept,
+    /// Read forward only, a block at a time, while the pages are made: for output that reads
+    /// every row once, in order (a file, a printer). The report's pipeline runs the query when
+    /// the report starts, after its before-print event, and again on every print.
+    Streamed,
+};
+
 /// Owns the report's component chains under their designer names (Q_Relatorio, cds_Relatorio,
 /// ppBDEPipeline1; Q_Legenda, cdsLegenda, ppBDEPipeline2; and the three lists), shared by the
 /// form, the band events and the command-line renderer. Statements come from the .sql files
@@ -36,10 +47,10 @@ public:
 
     /// The data steps of a report run, in order: sequestration flag, family reference,
     /// closing the data sets, both criteria blocks of Q_Relatorio and Q_Legenda off and the
-    /// mode's block on, the parameters of both queries, cds_Relatorio opened, and the emission
-    /// flag read for the line's company. cdsLegenda is left closed. Call only with dates that
-    /// pass datesAreConsistent().
-    void run(const ReportChoices& choices);
+    /// mode's block on, the parameters of both queries, cds_Relatorio opened (left closed
+    /// for streamed rows, which the report opens), and the emission flag read for the line's
+    /// company. cdsLegenda is left closed. Call only with dates that pass datesAreConsistent().
+    void run(const ReportChoices& choices, ReportRows rows = ReportRows::Kept);
 
     /// Re-opens cdsLegenda with the line and dates of `choices`, keeping the blocks, family
     /// reference, market and sequestration flag of the last run (the summary band's query).

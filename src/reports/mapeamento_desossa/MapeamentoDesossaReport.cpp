@@ -59,10 +59,10 @@ ReportInstance& MapeamentoDesossaReport::templateFor(ChamberDisplay display) {
 }
 
 ReportInstance& MapeamentoDesossaReport::prepareRun(const ReportChoices& choices,
-                                                    ChamberDisplay display) {
+                                                    ChamberDisplay display, ReportRows rows) {
     m_choices = choices;
     showSlaughterDateGroups(choices.mode);
-    m_data.run(choices);
+    m_data.run(choices, rows);
     return templateFor(display);
 }
 

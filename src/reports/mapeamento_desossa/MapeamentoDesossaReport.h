@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ChamberDisplay.h"
+#include "MapeamentoDesossaData.h"
 #include "ReportChoices.h"
 #include "platform/reporting/engine/ReportInstance.h"
 
@@ -10,7 +11,6 @@
 namespace korva {
 
 class Connection;
-class MapeamentoDesossaData;
 
 /// The templates ppRelatorio (chamber by code) and ppRelatorio2 (chamber by description) as
 /// the report form owns them, bound to the data component's pipelines, with the band events
@@ -33,9 +33,11 @@ public:
 
     /// A run up to its output: keeps the choices the band events read, shows the
     /// slaughter-date group bands in deboning-entry mode only, and runs the data steps
-    /// (cds_Relatorio open, the emission flag read). Returns the template to output.
-    /// Call only with dates that pass datesAreConsistent(); database errors propagate.
-    ReportInstance& prepareRun(const ReportChoices& choices, ChamberDisplay display);
+    /// (cds_Relatorio open or, for streamed rows, ready to open; the emission flag read).
+    /// Returns the template to output. Call only with dates that pass datesAreConsistent();
+    /// database errors propagate.
+    ReportInstance& prepareRun(const ReportChoices& choices, ChamberDisplay display,
+                               ReportRows rows = ReportRows::Kept);
 
     /// What the band events read as the user's choices (the form's controls at print time).
     const ReportChoices& choices() const { return m_choices; }

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -261,7 +262,11 @@ void TF_RMapeamentoDesossa2::B_VisualizaClick(QObject* sender) {
         const WaitCursor busy;
         // A run longer than half a second shows its progress; "Cancelar" ends it silently.
         const QueryProgressWindow progress(m_connection, this);
-        output = &m_report->prepareRun(chosen, chamberDisplay());
+        // The preview may make its pages again and export the rows after them, so it keeps
+        // them; printing reads them once, in order, while the pages are made.
+        output =
+            &m_report->prepareRun(chosen, chamberDisplay(),
+                                  sender == B_Imprime() ? ReportRows::Streamed : ReportRows::Kept);
     }
     const RunInfo info = mapeamentoRunInfo(*m_data, chosen, chamberDisplay(), m_connection);
     if (sender == B_Visualiza()) {
@@ -281,9 +286,11 @@ void TF_RMapeamentoDesossa2::B_VisualizaClick(QObject* sender) {
 
 void TF_RMapeamentoDesossa2::printTemplate(ReportInstance& output, const RunInfo& info) {
     ReportPageSource source(output, info);
-    // The legend is queried while the pages are made: the job's "Cancelar" answers meanwhile
-    // and stops that query too.
+    // The rows and the legend are queried while the pages are made: the job's "Cancelar"
+    // answers meanwhile and stops those queries too.
     const StatementEventPump answering(m_connection);
+    // However the job ends, the report's statement is not left open on the connection.
+    const auto closeRows = qScopeGuard([this] { m_data->cds_Relatorio().close(); });
     runPrintJob(source, {m_printSetup, 0, 0, [this] { m_connection.cancel(); }}, this);
 }
 

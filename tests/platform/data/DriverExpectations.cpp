@@ -11,6 +11,39 @@ using namespace Qt::StringLiterals;
 
 namespace korva::test {
 
+namespace {
+
+/// The rows from the current one on, and the field types after the last.
+std::pair<QStringList, QStringList> readRows(Query& query) {
+    QStringList rows;
+    for (; !query.eof(); query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.fieldCount(); ++i)
+            fields.append(query.field(i).asString());
+        rows.append(fields.join(u'|'));
+    }
+    QStringList types;
+    for (int i = 0; i < query.fieldCount(); ++i)
+        types.append(dataTypeName(query.field(i).dataType()));
+    return {rows, types};
+}
+
+} // namespace
+
+QStringList expectStreamedRowsAsKept(Query& query) {
+    query.setForwardOnly(false);
+    query.open();
+    const auto [kept, keptTypes] = readRows(query);
+    query.setForwardOnly(true);
+    query.open();
+    const auto [streamed, streamedTypes] = readRows(query);
+    EXPECT_EQ(streamed.size(), kept.size());
+    EXPECT_EQ(streamed, kept);
+    EXPECT_EQ(streamedTypes, keptTypes);
+    query.close();
+    return kept;
+}
+
 void expectExpressionTypes(Query& query, std::span<const ExpressionType> rows) {
     QStringList columns;
     for (const ExpressionType& row : rows)

@@ -26,6 +26,11 @@ struct ExpressionType {
 /// field's type and text; the query stays open for further checks.
 void expectExpressionTypes(Query& query, std::span<const ExpressionType> rows);
 
+/// Reads every row of `query` kept in memory, then again forward only, as one text per row
+/// (the fields' texts joined by "|"), and expects the same texts and, after the last row, the
+/// same field types. Returns the texts.
+QStringList expectStreamedRowsAsKept(Query& query);
+
 /// Runs `action` and expects a DatabaseError whose message holds `words` and none of `hidden`,
 /// with no blanks around it, and whose SQLSTATE starts with `sqlStatePrefix`. Returns the
 /// message (empty when there was no such error).

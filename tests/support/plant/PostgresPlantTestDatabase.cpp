@@ -8,13 +8,18 @@
 namespace korva::test {
 
 std::unique_ptr<PostgresPlantTestDatabase> PostgresPlantTestDatabase::make(QString& whyNot) {
+    return make(whyNot, smallPlant());
+}
+
+std::unique_ptr<PostgresPlantTestDatabase>
+PostgresPlantTestDatabase::make(QString& whyNot, const plantdb::GeneratorConfig& config) {
     const std::optional<QString> server = postgresSuperuserUri();
     if (!server) {
         whyNot = postgresUnavailableReason();
         return nullptr;
     }
     auto database =
-        std::make_unique<PostgresPlantTestDatabase>(*server, smallPlant(), testRolePassword());
+        std::make_unique<PostgresPlantTestDatabase>(*server, config, testRolePassword());
     database->m_user = database->createLogin(QStringLiteral("korva_login"), database->m_password);
     return database;
 }

@@ -22,6 +22,9 @@ public:
     /// The small plant (as PlantTestDatabase's) seeded with testRolePassword(), and one
     /// login role; nothing, with the reason in whyNot, when no test server runs.
     static std::unique_ptr<PostgresPlantTestDatabase> make(QString& whyNot);
+    /// The same with the plant `config` describes.
+    static std::unique_ptr<PostgresPlantTestDatabase> make(QString& whyNot,
+                                                           const plantdb::GeneratorConfig& config);
 
     /// A database on the server of the superuser URI `serverUri`, seeded with `config` and
     /// `rolePassword`, without a login role yet.

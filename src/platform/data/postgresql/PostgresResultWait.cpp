@@ -84,14 +84,20 @@ bool readAvailable(pg_conn* connection) {
 
 } // namespace
 
-WaitedResult waitForResult(pg_conn* connection, StatementControl& control) {
+WaitedResult waitForResult(pg_conn* connection, StatementControl& control, ResultWait wait) {
     WaitedResult waited;
     CancelRequest cancel;
     bool broken = false;
     for (;;) {
+        // Abandoning asks at once; a row already received is dropped without waiting.
+        if (wait == ResultWait::Abandon && !cancel.sent()) {
+            waited.stop = StatementControl::Stop::Cancelled;
+            cancel.send(connection);
+        }
         while (!broken && (PQisBusy(connection) || cancel.inFlight())) {
             broken = !readAvailable(connection);
-            const StatementControl::Stop stop = control.check();
+            const StatementControl::Stop stop =
+                wait == ResultWait::Abandon ? StatementControl::Stop::None : control.check();
             if (stop != StatementControl::Stop::None && !cancel.sent()) {
                 waited.stop = stop;
                 cancel.send(connection);
@@ -113,7 +119,13 @@ WaitedResult waitForResult(pg_conn* connection, StatementControl& control) {
         PGresult* result = PQgetResult(connection);
         if (!result)
             break;
-        if (!waited.result)
+        const bool row = PQresultStatus(result) == PGRES_SINGLE_TUPLE;
+        if (row && wait == ResultWait::NextRow && waited.stop == StatementControl::Stop::None) {
+            waited.result.reset(result);
+            return waited;
+        }
+        // A statement stopped keeps its final result (the server's error), not a row.
+        if (!waited.result || PQresultStatus(waited.result.get()) == PGRES_SINGLE_TUPLE)
             waited.result.reset(result);
         else
             PQclear(result);

@@ -110,31 +110,50 @@ void PostgresStatement::execute() {
         }
     }
     const QByteArray sql = m_sql.toUtf8();
-    // The extended protocol runs exactly one statement, as the other drivers do, and the whole
-    // result arrives in one piece that the fetch converts column by column.
+    // The extended protocol runs exactly one statement, as the other drivers do. The whole
+    // result arrives in one piece that the fetch converts column by column, or row by row when
+    // streamed.
     if (!PQsendQueryParams(m_connection, sql.constData(), count, m_paramTypes.data(), values.data(),
                            lengths.data(), m_paramFormats.data(), 0))
         fail(nullptr);
-    WaitedResult waited = waitForResult(m_connection, m_control);
+    if (m_streamed && !PQsetSingleRowMode(m_connection))
+        fail(nullptr);
+    m_running = m_streamed;
+    takeResult(waitForResult(m_connection, m_control,
+                             m_streamed ? ResultWait::NextRow : ResultWait::Statement));
+}
+
+bool PostgresStatement::takeResult(WaitedResult waited) {
     m_result = std::move(waited.result);
+    m_row = -1;
+    const ExecStatusType status = PQresultStatus(m_result.get());
+    if (status != PGRES_SINGLE_TUPLE)
+        m_running = false;
     // A connection that broke while the statement was being stopped is reported as broken,
     // unless it was given up on purpose.
     if (waited.stop != StatementControl::Stop::None &&
         (waited.abandoned || PQstatus(m_connection) != CONNECTION_BAD))
         m_control.raise(waited.stop, m_sql);
-    switch (PQresultStatus(m_result.get())) {
+    switch (status) {
+    case PGRES_SINGLE_TUPLE:
+        m_rowCount = 1;
+        return true;
     case PGRES_TUPLES_OK:
         m_rowCount = PQntuples(m_result.get());
-        break;
+        return false;
     case PGRES_COMMAND_OK:
         m_rowCount = 0;
-        break;
+        return false;
     case PGRES_EMPTY_QUERY:
         throw DatabaseError(QStringLiteral("The statement text is empty"), {}, m_sql);
     default:
         fail(m_result.get());
     }
-    m_row = -1;
+}
+
+PostgresStatement::~PostgresStatement() {
+    if (m_running)
+        waitForResult(m_connection, m_control, ResultWait::Abandon);
 }
 
 void PostgresStatement::fail(const pg_result* result) const {
@@ -155,7 +174,8 @@ void PostgresStatement::fail(const pg_result* result) const {
 
 std::vector<ColumnDescription> PostgresStatement::columns() {
     std::vector<ColumnDescription> result;
-    if (PQresultStatus(m_result.get()) != PGRES_TUPLES_OK)
+    const ExecStatusType status = PQresultStatus(m_result.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE)
         return result;
     const int count = PQnfields(m_result.get());
     result.reserve(size_t(count));
@@ -163,7 +183,7 @@ std::vector<ColumnDescription> PostgresStatement::columns() {
         const int modifier = PQfmod(m_result.get(), i);
         ColumnDescription column = postgresColumnType(PQftype(m_result.get(), i), modifier);
         if (PQftype(m_result.get(), i) == typeOid::numeric && modifier < 0)
-            column.type = narrowNumeric(i);
+            column.type = m_streamed ? DataType::Unknown : narrowNumeric(i);
         column.name = QString::fromUtf8(PQfname(m_result.get(), i));
         result.push_back(std::move(column));
     }
@@ -187,10 +207,22 @@ DataType PostgresStatement::narrowNumeric(int column) const {
 }
 
 bool PostgresStatement::next() {
-    if (m_row + 1 >= m_rowCount)
+    if (m_row + 1 < m_rowCount) {
+        ++m_row;
+        return true;
+    }
+    // A streamed statement holds one row at a time.
+    if (!m_running)
         return false;
-    ++m_row;
+    if (!takeResult(waitForResult(m_connection, m_control, ResultWait::NextRow)))
+        return false;
+    m_row = 0;
     return true;
+}
+
+DataType PostgresStatement::typeWithoutValues(int column) {
+    return PQftype(m_result.get(), column) == typeOid::numeric ? DataType::Double
+                                                               : DataType::String;
 }
 
 bool PostgresStatement::cell(int column, QByteArrayView& text) const {

@@ -4,6 +4,7 @@
 #include "platform/data/Driver.h"
 #include "platform/data/StatementControl.h"
 #include "platform/data/postgresql/PostgresHandles.h"
+#include "platform/data/postgresql/PostgresResultWait.h"
 
 #include <QByteArray>
 
@@ -12,17 +13,27 @@
 namespace korva::postgresql {
 
 /// Values travel as text with their type's OID (bytes as binary); rows come back as text,
-/// all of them at once, and are converted here without the locale. The caller's thread keeps
-/// checking the statement control while the server works.
+/// all of them at once, or one at a time (libpq's single-row mode) when streamed, and are
+/// converted here without the locale. The caller's thread keeps checking the statement
+/// control while the server works. A streamed statement freed before its last row asks the
+/// server to stop it, so the session is free for the next statement.
 class PostgresStatement final : public DriverStatement {
 public:
     /// `connection` and `control` must outlive this statement.
     PostgresStatement(pg_conn* connection, const QString& sql, StatementControl& control);
+    ~PostgresStatement() override;
+    PostgresStatement(const PostgresStatement&) = delete;
+    PostgresStatement& operator=(const PostgresStatement&) = delete;
 
     void bind(const std::vector<const Param*>& values) override;
+    /// An unconstrained numeric column, whose kind the whole result decides otherwise, then
+    /// takes it from its values (whole numbers until a fraction comes).
+    void streamRows() override { m_streamed = true; }
     void execute() override;
     std::vector<ColumnDescription> columns() override;
     bool next() override;
+    /// Double for an unconstrained numeric column, as when every value is null.
+    DataType typeWithoutValues(int column) override;
 
     ValueKind valueKind(int column) override;
     ReadStatus readInt64(int column, qint64& value) override;
@@ -35,6 +46,9 @@ private:
     /// Throws the DatabaseError for a failed run: the server's message and SQLSTATE, or
     /// libpq's message when there is no result or the connection is gone.
     [[noreturn]] void fail(const pg_result* result) const;
+    /// Takes a waited result as the statement's current one; throws when the statement was
+    /// stopped or failed. True when it holds a row of a streamed statement.
+    bool takeResult(WaitedResult waited);
     /// The current row's value of `column`; false for null.
     bool cell(int column, QByteArrayView& text) const;
     /// Int64 when every value of an unconstrained numeric column is a whole number that fits,
@@ -51,7 +65,9 @@ private:
     ResultHandle m_result;
     int m_rowCount = 0;
     int m_row = -1;
-    QByteArray m_bytes; ///< the last bytea value read, unescaped
+    bool m_streamed = false;
+    bool m_running = false; ///< a streamed statement has rows still to come
+    QByteArray m_bytes;     ///< the last bytea value read, unescaped
 };
 
 } // namespace korva::postgresql
