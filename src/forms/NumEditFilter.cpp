@@ -3,6 +3,8 @@
 
 #include "platform/core/FormatFloat.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korva {
@@ -71,7 +73,8 @@ NumEditFiltered filterNumEditCharacter(const NumEditState& state, QChar typed, i
             edit.text.prepend(u'-');
         else if (value < 0)
             edit.text.remove(0, 1);
-        edit.caret = state.caret + int(edit.text.size()) - int(state.text.size());
+        // A caret in front of a removed sign stays at the start.
+        edit.caret = std::max(0, state.caret + int(edit.text.size()) - int(state.text.size()));
         edit.selectionLength = 0;
         return out;
     }

@@ -11,7 +11,9 @@ using namespace korva;
 
 namespace {
 
-QByteArray password(const std::vector<std::pair<QByteArray, QByteArray>>& options) {
+using UriOptions = std::vector<std::pair<QByteArray, QByteArray>>;
+
+QByteArray password(const UriOptions& options) {
     for (const auto& [keyword, value] : options) {
         if (keyword == "password")
             return value;
@@ -19,10 +21,22 @@ QByteArray password(const std::vector<std::pair<QByteArray, QByteArray>>& option
     return {};
 }
 
+/// Whether `text` is part of what the shown URI may rightly hold: its scheme or a value
+/// other than the password.
+bool shownAnyway(const QByteArray& text, const UriOptions& options) {
+    if (QByteArrayView("postgresql://").contains(text))
+        return true;
+    for (const auto& [keyword, value] : options) {
+        if (keyword != "password" && value.contains(text))
+            return true;
+    }
+    return false;
+}
+
 /// A libpq URI shown without its password reads back without one, and a password of some
-/// length is nowhere in it.
+/// length is nowhere in it, unless the URI holds the same text elsewhere.
 void checkPostgresUri(const QString& uri) {
-    std::vector<std::pair<QByteArray, QByteArray>> options;
+    UriOptions options;
     try {
         options = postgresql::uriOptions(uri.toUtf8());
     } catch (const DatabaseError&) {
@@ -32,7 +46,7 @@ void checkPostgresUri(const QString& uri) {
     const auto shownOptions = postgresql::uriOptions(shown.toUtf8());
     fuzz::require(password(shownOptions).isEmpty());
     const QByteArray secret = password(options);
-    if (secret.size() >= 8)
+    if (secret.size() >= 8 && !shownAnyway(secret, options))
         fuzz::require(!shown.toUtf8().contains(secret));
 }
 
