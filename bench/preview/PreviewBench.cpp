@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
@@ -129,7 +130,24 @@ BENCHMARK(BM_PageThroughEveryPage)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-/// Opening an archived report: the archive is read whole before its first page shows.
+/// The same archive in the format before the page index: the index record and the end
+/// record's index offset dropped, version 3. The other records are the same in both.
+void writePreviousFormat(const QString& indexed, const QString& previous) {
+    QFile in(indexed);
+    in.open(QIODevice::ReadOnly);
+    QByteArray bytes = in.readAll();
+    const auto indexAt = qFromLittleEndian<quint64>(bytes.constData() + bytes.size() - 8);
+    const QByteArray pages = bytes.mid(bytes.size() - 12, 4);
+    bytes.truncate(static_cast<qsizetype>(indexAt));
+    bytes[8] = 3;
+    bytes.append(QByteArray("\x06\x04\x00\x00\x00", 5) + pages);
+    QFile out(previous);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+}
+
+/// Opening an archived report, from the file to its first page painted: through the page
+/// index (Arg 1), or the previous format, read whole before the first page shows (Arg 0).
 void BM_OpenArchive(benchmark::State& state) {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"pieces.raf"_s);
@@ -138,18 +156,28 @@ void BM_OpenArchive(benchmark::State& state) {
         PageArchiveWriter writer(file);
         printReport(pieces.report, writer, {});
     }
+    const bool indexed = state.range(1) != 0;
+    const QString opened = indexed ? file : dir.filePath(u"previous.raf"_s);
+    if (!indexed)
+        writePreviousFormat(file, opened);
     PageViewer viewer;
     showViewer(viewer);
     for (auto _ : state) {
-        viewer.setSource(std::make_unique<ArchivePageSource>(file));
+        viewer.setSource(std::make_unique<ArchivePageSource>(opened));
         viewer.generate();
         viewer.viewport()->repaint();
-        benchmark::DoNotOptimize(viewer.pageCount());
+        benchmark::DoNotOptimize(viewer.absolutePageNumber());
+        state.PauseTiming();
+        viewer.setSource(nullptr);
+        state.ResumeTiming();
     }
-    state.counters["pages"] = viewer.pageCount();
-    state.counters["archive_MB"] = static_cast<double>(QFileInfo(file).size()) / (1024.0 * 1024.0);
+    state.counters["archive_MB"] =
+        static_cast<double>(QFileInfo(opened).size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_OpenArchive)->Arg(1000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OpenArchive)
+    ->ArgsProduct({{1000, 1000000}, {0, 1}})
+    ->ArgNames({"rows", "indexed"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

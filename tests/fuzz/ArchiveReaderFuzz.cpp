@@ -1,5 +1,7 @@
-// The page archive reader over any bytes, with a walk over every drawing of every page it
-// accepts: an archive is refused with a ReportError or read into pages that are safe to draw.
+// The page archive readers over any bytes, whole and through the page index, with a walk over
+// every drawing of every page they accept: an archive is refused with a ReportError or read
+// into pages that are safe to draw.
+#include "platform/reporting/devices/archive/IndexedPageArchive.h"
 #include "platform/reporting/devices/archive/PageArchiveReader.h"
 #include "platform/reporting/template/ReportError.h"
 
@@ -29,6 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PageWalk walk;
     try {
         PageArchiveReader::readInto(archive, QStringLiteral("fuzz.kpa"), walk);
+    } catch (const ReportError&) {
+    }
+    try {
+        archive.seek(0);
+        if (const auto indexed = IndexedPageArchive::open(archive, QStringLiteral("fuzz.kpa"))) {
+            for (int page = 0; page < indexed->pageCount(); ++page)
+                walk.addPage(indexed->page(page));
+        }
     } catch (const ReportError&) {
     }
     return 0;

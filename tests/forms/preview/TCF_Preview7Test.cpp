@@ -424,8 +424,12 @@ TEST_F(PreviewWindowTest, ExecuteArchiveShowsAnArchivedReportAndReportsADamagedO
     PageArchiveWriter writer(archive);
     const int written = printReport(pieces.report(), writer, {});
     int pagesShown = 0;
-    whenShown([](TCF_Preview7& preview) { return preview.Executed(); },
-              [&](TCF_Preview7& preview) { pagesShown = preview.ppViewer1()->pageCount(); });
+    // Read through its index, the pages come between events after the first.
+    whenShown(
+        [](TCF_Preview7& preview) {
+            return preview.Executed() && !preview.ppViewer1()->isGenerating();
+        },
+        [&](TCF_Preview7& preview) { pagesShown = preview.ppViewer1()->pageCount(); });
 
     window.ExecuteArchive(archive);
     EXPECT_EQ(pagesShown, written);

@@ -3,6 +3,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/ProductVersion.h"
 #include "platform/reporting/devices/DeviceRegistry.h"
+#include "platform/reporting/devices/archive/IndexedPageArchive.h"
 #include "platform/reporting/devices/archive/PageArchiveReader.h"
 #include "platform/reporting/devices/archive/PageArchiveWriter.h"
 #include "platform/reporting/engine/PrintReport.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,12 @@ protected:
     }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString file() const { return path(u"run.kpa"_s); }
+    bool writeFile(const QString& name, const QByteArray& content) const {
+        QFile written(path(name));
+        return written.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               written.write(content) == content.size();
+    }
 
     int print(const QString& type, const QString& file, const RunInfo& info = {}) {
         auto device = DeviceRegistry::standard().create(type, {file, 50});
@@ -156,10 +164,7 @@ TEST_F(PageOutputTest, DamagedArchivesAreRefusedWithAReason) {
          "outline entry in it is damaged"},
     };
     for (const auto& c : cases) {
-        QFile damaged(path(u"damaged.kpa"_s));
-        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        damaged.write(c.content);
-        damaged.close();
+        ASSERT_TRUE(writeFile(u"damaged.kpa"_s, c.content));
         try {
             PageArchiveReader::read(path(u"damaged.kpa"_s));
             ADD_FAILURE() << c.name << ": expected a ReportError";
@@ -189,6 +194,81 @@ TEST_F(PageOutputTest, HostileArchivesAreRefusedBeforeAnyPageIsDrawn) {
     for (const QString& name : corpus.entryList({u"sound*.kpa"_s}, QDir::Files)) {
         const ArchivedReport sound = PageArchiveReader::read(corpus.filePath(name));
         EXPECT_EQ(sound.pages.size(), 1u) << name.toStdString();
+    }
+}
+
+TEST_F(PageOutputTest, PagesReadThroughTheIndexInAnyOrderAreThePagesWritten) {
+    RunInfo info;
+    info.reportName = u"Mapeamento Desossa"_s;
+    ASSERT_EQ(print(u"Archive"_s, file(), info), 3);
+    const ArchivedReport whole = PageArchiveReader::read(file());
+    const std::unique_ptr<IndexedPageArchive> indexed = IndexedPageArchive::open(file());
+    ASSERT_NE(indexed, nullptr);
+    ASSERT_EQ(indexed->pageCount(), 3);
+    EXPECT_EQ(indexed->run(), whole.run);
+    EXPECT_EQ(indexed->run().reportName, u"Mapeamento Desossa"_s);
+    const std::vector<Page> generated = generate(m_report);
+    for (const int page : {2, 0, 1, 2}) {
+        const Page read = indexed->page(page);
+        const Page& made = generated[static_cast<std::size_t>(page)];
+        EXPECT_EQ(pageTexts(read), pageTexts(made)) << "page " << page + 1;
+        EXPECT_TRUE(samePages(read, made)) << "page " << page + 1;
+        EXPECT_EQ(read.outline(), made.outline()) << "page " << page + 1;
+    }
+    EXPECT_TRUE(findText(indexed->page(0), u"1.234,50"_s));
+
+    // An archive of the format before the index is read whole, as before.
+    EXPECT_EQ(IndexedPageArchive::open(fixture(u"grouped-version-2.kpa"_s)), nullptr);
+}
+
+TEST_F(PageOutputTest, ADamagedIndexIsRefusedWithOneMessageNamingTheFile) {
+    print(u"Archive"_s, file());
+    QFile written(file());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    const qsizetype size = bytes.size();
+    const auto indexAt =
+        static_cast<qsizetype>(qFromLittleEndian<quint64>(bytes.constData() + size - 8));
+    const qsizetype countAt = indexAt + 5;
+    const qsizetype firstPageAt = countAt + 4;
+    const auto patched = [&bytes](qsizetype at, auto value) {
+        QByteArray copy = bytes;
+        qToLittleEndian(value, copy.data() + at);
+        return copy;
+    };
+    const auto firstPage = qFromLittleEndian<quint64>(bytes.constData() + firstPageAt);
+    const auto secondPage = qFromLittleEndian<quint64>(bytes.constData() + firstPageAt + 12);
+
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* reason;
+    } cases[] = {
+        {"index past the end", patched(size - 8, quint64{1} << 62), "outside the file"},
+        {"index offset at the run record", patched(size - 8, quint64{10}), "no page index"},
+        {"four billion pages", patched(countAt, quint32{0xFFFFFFFF}), "more than it holds"},
+        {"page past the index", patched(firstPageAt, quint64(indexAt + 100)), "page 1"},
+        {"pages out of order", patched(firstPageAt + 12, firstPage), "page 2"},
+        {"page at the run record", patched(firstPageAt, quint64{10}), "page 1"},
+        {"page count of the end record", patched(size - 12, quint32{7}), "lists 3 pages"},
+        {"second page inside a record", patched(firstPageAt + 12, secondPage - 1), ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeFile(u"damaged.kpa"_s, c.content));
+        try {
+            const auto archive = IndexedPageArchive::open(path(u"damaged.kpa"_s));
+            for (int page = 0; page < archive->pageCount(); ++page)
+                static_cast<void>(archive->page(page));
+            ADD_FAILURE() << c.name << ": expected a ReportError";
+        } catch (const ReportError& error) {
+            const QString message = error.message();
+            EXPECT_TRUE(message.startsWith(u"Cannot read the page archive \""_s +
+                                           path(u"damaged.kpa"_s) + u"\": "_s) &&
+                        message.contains(QLatin1String(c.reason)) && !message.contains(u'\n'))
+                << c.name << ": " << message.toStdString();
+        }
+        // Read whole, the same file is refused too.
+        EXPECT_THROW(PageArchiveReader::read(path(u"damaged.kpa"_s)), ReportError) << c.name;
     }
 }
 

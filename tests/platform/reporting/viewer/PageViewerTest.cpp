@@ -210,7 +210,10 @@ TEST_F(PageViewerTest, ShowsAnArchivedReportPageForPage) {
     viewer.setSource(std::make_unique<ArchivePageSource>(file));
     viewer.generate();
 
-    ASSERT_FALSE(viewer.isGenerating());
+    // Read through its index: the first page at once, the others between events.
+    EXPECT_EQ(viewer.absolutePageNumber(), 1);
+    ASSERT_TRUE(viewer.isGenerating());
+    ASSERT_TRUE(viewer.completeGeneration());
     ASSERT_EQ(viewer.pageCount(), written);
     PageStore generated;
     ReportPageSource again(pieces.report());

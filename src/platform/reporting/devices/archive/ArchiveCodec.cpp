@@ -28,6 +28,15 @@ void prepare(QDataStream& stream) {
     stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
 }
 
+void writeIndex(QDataStream& out, const PageIndex& index) {
+    out << static_cast<quint32>(index.pages.size());
+    for (const auto& [offset, definitions] : index.pages)
+        out << static_cast<quint64>(offset) << definitions;
+    out << static_cast<quint32>(index.definitions.size());
+    for (const qint64 offset : index.definitions)
+        out << static_cast<quint64>(offset);
+}
+
 void writeRun(QDataStream& out, const RunInfo& info) {
     out << info.reportName << info.documentName << info.database << info.user << info.runTime
         << static_cast<quint32>(info.parameters.size());

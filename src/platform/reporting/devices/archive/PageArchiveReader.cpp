@@ -1,16 +1,9 @@
 #include "PageArchiveReader.h"
 
-#include "ArchiveCodec.h"
+#include "ArchiveContents.h"
 #include "platform/reporting/page/PageCache.h"
-#include "platform/reporting/template/ReportError.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
-
-#include <cmath>
-#include <cstring>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -18,192 +11,73 @@ namespace korva {
 
 namespace {
 
-// The format's limits. An archive is a file users mail to each other: whatever it says is
-// checked against them before it is used, and within them no sum of coordinates overflows.
-/// Paper sides up to 2 m (A0's long side is 1189 mm).
-constexpr double maxPaperMm = 2000.0;
-/// Coordinates, sizes and pens up to 100 m either way, in hundredths of a millimetre.
-constexpr std::int64_t maxCoordinate = 10'000'000;
-constexpr double maxPointSize = 1000.0;
-/// Pixels of all the archive's images together: a few bytes of PNG may claim a huge image.
-constexpr std::int64_t maxImagePixels = 64'000'000;
-/// Outline entries nest at most this deep (a report has a handful of groups).
-constexpr int maxOutlineLevel = 31;
-
-bool isCoordinate(std::int64_t value) {
-    return value >= -maxCoordinate && value <= maxCoordinate;
+QByteArray encodedIndex(const archive::PageIndex& index) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    archive::prepare(out);
+    archive::writeIndex(out, index);
+    return bytes;
 }
 
-bool isPaperSide(double mm) {
-    return std::isfinite(mm) && mm > 0.0 && mm <= maxPaperMm;
-}
-
-class Reader {
-public:
-    Reader(QIODevice& device, const QString& fileName)
-        : m_fileName(fileName)
-        , m_device(device) {
-        m_in.setDevice(&m_device);
-        archive::prepare(m_in);
-        char magic[sizeof(archive::magic)] = {};
-        if (m_in.readRawData(magic, sizeof(magic)) != sizeof(magic) ||
-            std::memcmp(magic, archive::magic, sizeof(magic)) != 0)
-            fail(u"it is not a page archive"_s);
-        m_in >> m_version;
-        if (m_version > archive::formatVersion)
-            fail(u"it was written by a newer version of the format (%1)"_s.arg(m_version));
-    }
-
-    RunInfo readAll(PageSink& sink) {
-        RunInfo run;
-        QString writtenBy;
-        auto stamps = std::make_shared<StampTable>();
-        std::uint16_t fonts = 0;
-        quint32 pages = 0;
-        for (;;) {
-            quint8 type = 0;
-            quint32 length = 0;
-            m_in >> type >> length;
-            // The length is checked against what the file holds before anything is allocated.
-            if (m_in.status() != QDataStream::Ok || length > m_device.bytesAvailable())
-                fail(u"it is cut short"_s);
-            if (length > static_cast<quint32>(std::numeric_limits<int>::max()))
-                fail(u"a record in it is too large"_s);
-            QByteArray payload(static_cast<qsizetype>(length), Qt::Uninitialized);
-            if (m_in.readRawData(payload.data(), static_cast<int>(length)) !=
-                static_cast<qint64>(length))
-                fail(u"it is cut short"_s);
-            QDataStream in(payload);
-            archive::prepare(in);
-            switch (static_cast<archive::Record>(type)) {
-            case archive::Record::Run:
-                run = archive::readRun(in);
-                break;
-            case archive::Record::Writer:
-                in >> writtenBy;
-                break;
-            case archive::Record::Font: {
-                const FontDescription font = archive::readFont(in);
-                if (!std::isfinite(font.pointSize) || font.pointSize <= 0.0 ||
-                    font.pointSize > maxPointSize)
-                    fail(u"a font in it is damaged"_s);
-                if (stamps->fontId(font) != fonts++)
-                    fail(u"it repeats a font"_s);
-                break;
-            }
-            case archive::Record::Image:
-                stamps->imageId(readImage(in));
-                break;
-            case archive::Record::Stamp: {
-                Stamp stamp = archive::readStamp(in, m_version);
-                check(stamp, *stamps);
-                stamps->addStamp(std::move(stamp));
-                break;
-            }
-            case archive::Record::Page: {
-                Page page = archive::readPage(in, stamps, m_version);
-                if (in.status() != QDataStream::Ok)
-                    fail(u"a page in it is damaged"_s);
-                check(page, *stamps);
-                sink.addPage(std::move(page));
-                ++pages;
-                break;
-            }
-            case archive::Record::End: {
-                quint32 expected = 0;
-                in >> expected;
-                if (expected != pages)
-                    fail(u"it holds %1 pages where it should hold %2"_s.arg(pages).arg(expected));
-                run.writtenBy = writtenBy;
-                return run;
-            }
-            default:
-                // Records of later minor additions are skipped by their length.
-                break;
-            }
-            if (in.status() != QDataStream::Ok)
-                fail(u"a record in it is damaged"_s);
+/// Reads an archive from its start to its end record, handing each page on as it comes.
+RunInfo readSequentially(QIODevice& device, const QString& fileName, PageSink& sink) {
+    ArchiveContents contents(device, fileName);
+    RunInfo run;
+    QString writtenBy;
+    quint32 pages = 0;
+    // Where the records are, to hold the page index against.
+    archive::PageIndex seen;
+    qint64 indexOffset = -1;
+    for (;;) {
+        const qint64 offset = device.pos();
+        const ArchiveRecord record = contents.readRecord(device.size());
+        if (contents.addDefinition(record)) {
+            seen.definitions.push_back(offset);
+            continue;
         }
-    }
-
-private:
-    /// A PNG whose size, read from its header first, fits what is left of the pixel budget.
-    QImage readImage(QDataStream& in) {
-        QByteArray png;
-        in >> png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "png");
-        const QSize size = reader.size();
-        const std::int64_t pixels = std::int64_t{size.width()} * size.height();
-        if (!size.isValid() || pixels > maxImagePixels - m_imagePixels)
-            fail(u"an image in it is damaged or too large"_s);
-        m_imagePixels += pixels;
-        QImage image;
-        if (!reader.read(&image))
-            fail(u"an image in it is damaged"_s);
-        return image;
-    }
-
-    /// Refuses references outside the tables and sizes beyond the format's limits, so a damaged
-    /// file cannot make a page read or draw wild. Sums are taken in 64 bits.
-    void check(const Page& page, const StampTable& stamps) {
-        if (!isPaperSide(page.paperMm().width()) || !isPaperSide(page.paperMm().height()))
-            fail(u"a page in it has an impossible paper size"_s);
-        for (const Page::Placement& placement : page.placements()) {
-            if (placement.stamp >= stamps.stampCount() || !isCoordinate(placement.y) ||
-                std::uint64_t{placement.firstSlot} + stamps.stamp(placement.stamp).slotCount >
-                    page.slots().size())
-                fail(u"a page in it is damaged"_s);
+        const auto in = ArchiveContents::payloadStream(record.payload);
+        switch (static_cast<archive::Record>(record.type)) {
+        case archive::Record::Run:
+            run = archive::readRun(*in);
+            break;
+        case archive::Record::Writer:
+            *in >> writtenBy;
+            break;
+        case archive::Record::Page:
+            seen.pages.emplace_back(offset, static_cast<quint32>(seen.definitions.size()));
+            sink.addPage(contents.readPage(record));
+            ++pages;
+            break;
+        case archive::Record::Index:
+            // The index must list exactly the records read, so that reading a page through it
+            // gives the page read here.
+            if (indexOffset >= 0 || record.payload != encodedIndex(seen))
+                contents.fail(u"its page index does not match its pages"_s);
+            indexOffset = offset;
+            break;
+        case archive::Record::End: {
+            quint32 expected = 0;
+            *in >> expected;
+            if (expected != pages)
+                contents.fail(
+                    u"it holds %1 pages where it should hold %2"_s.arg(pages).arg(expected));
+            if (contents.version() >= archive::indexedVersion) {
+                quint64 indexAt = 0;
+                *in >> indexAt;
+                if (indexOffset < 0 || indexAt != static_cast<quint64>(indexOffset) ||
+                    record.payload.size() != archive::indexedEndSize - archive::recordHeaderSize)
+                    contents.fail(u"its end record does not point at its page index"_s);
+            }
+            run.writtenBy = writtenBy;
+            return run;
         }
-        for (const Page::SlotText& slot : page.slots()) {
-            if (std::uint64_t{slot.offset} + slot.length >
-                static_cast<std::uint64_t>(page.text().size()))
-                fail(u"a page in it is damaged"_s);
+        default:
+            // Records of later minor additions (and the page index) are skipped by their length.
+            break;
         }
-        const auto paperBottom = static_cast<std::int64_t>(page.paperMm().height() * 100.0);
-        for (const OutlineEntry& entry : page.outline()) {
-            if (entry.level > maxOutlineLevel || entry.y < 0 || entry.y > paperBottom)
-                fail(u"an outline entry in it is damaged"_s);
-        }
+        if (in->status() != QDataStream::Ok)
+            contents.fail(u"a record in it is damaged"_s);
     }
-
-    void check(const Stamp& stamp, const StampTable& stamps) {
-        std::uint32_t slots = 0;
-        for (const StampItem& item : stamp.items) {
-            const bool text =
-                item.kind == StampItem::Kind::Text || item.kind == StampItem::Kind::Slot;
-            if (item.kind > StampItem::Kind::Slot || (text && item.font >= stamps.fontCount()) ||
-                (item.kind == StampItem::Kind::Image && item.image >= stamps.imageCount()) ||
-                item.align > TextAlign::Centre || !isCoordinate(item.x) || !isCoordinate(item.y) ||
-                !isCoordinate(item.width) || !isCoordinate(item.height) || item.pen < 0 ||
-                !isCoordinate(item.pen) || !isCoordinate(item.roomLeft) ||
-                !isCoordinate(item.roomRight) || (item.clip && item.roomLeft > item.roomRight))
-                fail(u"a drawing in it is damaged"_s);
-            slots += item.kind == StampItem::Kind::Slot ? 1 : 0;
-        }
-        if (slots != stamp.slotCount)
-            fail(u"a drawing in it is damaged"_s);
-    }
-
-    [[noreturn]] void fail(const QString& problem) const {
-        throw ReportError(u"Cannot read the page archive \"%1\": %2."_s.arg(m_fileName, problem));
-    }
-
-    QString m_fileName;
-    QIODevice& m_device;
-    QDataStream m_in;
-    std::int64_t m_imagePixels = 0;
-    quint16 m_version = 0;
-};
-
-/// Opens the file for reading, or throws ReportError with the system's reason.
-std::unique_ptr<QFile> openArchive(const QString& fileName) {
-    auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadOnly))
-        throw ReportError(
-            u"Cannot read the page archive \"%1\": %2"_s.arg(fileName, file->errorString()));
-    return file;
 }
 
 } // namespace
@@ -217,12 +91,12 @@ ArchivedReport PageArchiveReader::read(const QString& fileName) {
 }
 
 RunInfo PageArchiveReader::readInto(const QString& fileName, PageSink& sink) {
-    const std::unique_ptr<QFile> file = openArchive(fileName);
+    const std::unique_ptr<QFile> file = openArchiveFile(fileName);
     return readInto(*file, fileName, sink);
 }
 
 RunInfo PageArchiveReader::readInto(QIODevice& device, const QString& fileName, PageSink& sink) {
-    return Reader(device, fileName).readAll(sink);
+    return readSequentially(device, fileName, sink);
 }
 
 } // namespace korva

@@ -34,6 +34,8 @@ void PageArchiveWriter::begin(const RunInfo& info) {
     archive::prepare(m_out);
     m_out.writeRawData(archive::magic, sizeof(archive::magic));
     m_out << archive::formatVersion;
+    m_offset = archive::headerSize;
+    m_index = {};
     writeRecord(static_cast<quint8>(archive::Record::Run),
                 encode([&](QDataStream& out) { archive::writeRun(out, info); }));
     writeRecord(static_cast<quint8>(archive::Record::Writer),
@@ -46,6 +48,12 @@ void PageArchiveWriter::begin(const RunInfo& info) {
 void PageArchiveWriter::writeRecord(quint8 type, const QByteArray& payload) {
     m_out << type << static_cast<quint32>(payload.size());
     m_out.writeRawData(payload.constData(), static_cast<int>(payload.size()));
+    m_offset += archive::recordHeaderSize + payload.size();
+}
+
+void PageArchiveWriter::writeDefinition(archive::Record type, const QByteArray& payload) {
+    m_index.definitions.push_back(m_offset);
+    writeRecord(static_cast<quint8>(type), payload);
 }
 
 void PageArchiveWriter::writeNewStamps(const StampTable& stamps) {
@@ -53,37 +61,45 @@ void PageArchiveWriter::writeNewStamps(const StampTable& stamps) {
         throw ReportError(u"The pages of one archive must come from one report."_s);
     m_table = &stamps;
     for (; m_fonts < stamps.fontCount(); ++m_fonts) {
-        writeRecord(static_cast<quint8>(archive::Record::Font), encode([&](QDataStream& out) {
-                        archive::writeFont(out, stamps.font(static_cast<std::uint16_t>(m_fonts)));
-                    }));
+        writeDefinition(archive::Record::Font, encode([&](QDataStream& out) {
+                            archive::writeFont(out,
+                                               stamps.font(static_cast<std::uint16_t>(m_fonts)));
+                        }));
     }
     for (; m_images < stamps.imageCount(); ++m_images) {
-        writeRecord(static_cast<quint8>(archive::Record::Image), encode([&](QDataStream& out) {
-                        QByteArray png;
-                        QBuffer buffer(&png);
-                        buffer.open(QIODevice::WriteOnly);
-                        stamps.image(static_cast<std::uint32_t>(m_images)).save(&buffer, "PNG");
-                        out << png;
-                    }));
+        writeDefinition(archive::Record::Image, encode([&](QDataStream& out) {
+                            QByteArray png;
+                            QBuffer buffer(&png);
+                            buffer.open(QIODevice::WriteOnly);
+                            stamps.image(static_cast<std::uint32_t>(m_images)).save(&buffer, "PNG");
+                            out << png;
+                        }));
     }
     for (; m_stamps < stamps.stampCount(); ++m_stamps) {
-        writeRecord(static_cast<quint8>(archive::Record::Stamp), encode([&](QDataStream& out) {
-                        archive::writeStamp(out,
-                                            stamps.stamp(static_cast<std::uint32_t>(m_stamps)));
-                    }));
+        writeDefinition(archive::Record::Stamp, encode([&](QDataStream& out) {
+                            archive::writeStamp(out,
+                                                stamps.stamp(static_cast<std::uint32_t>(m_stamps)));
+                        }));
     }
 }
 
 void PageArchiveWriter::addPage(Page page) {
     writeNewStamps(page.stamps());
+    m_index.pages.emplace_back(m_offset, static_cast<quint32>(m_index.definitions.size()));
     writeRecord(static_cast<quint8>(archive::Record::Page),
                 encode([&](QDataStream& out) { archive::writePage(out, page); }));
     ++m_pages;
 }
 
 void PageArchiveWriter::finish() {
-    writeRecord(static_cast<quint8>(archive::Record::End),
-                encode([&](QDataStream& out) { out << m_pages; }));
+    // The index comes last but one and the end record, of fixed size, says where it is: a
+    // reader finds every page from the file's last bytes without reading the pages.
+    const qint64 indexOffset = m_offset;
+    writeRecord(static_cast<quint8>(archive::Record::Index),
+                encode([&](QDataStream& out) { archive::writeIndex(out, m_index); }));
+    writeRecord(static_cast<quint8>(archive::Record::End), encode([&](QDataStream& out) {
+                    out << m_pages << static_cast<quint64>(indexOffset);
+                }));
     if (m_out.status() != QDataStream::Ok)
         m_file->failWrite();
     m_file->commit();

@@ -1,11 +1,13 @@
 // Writes pages and the run's details to a page archive file as the pages come.
 #pragma once
 
+#include "ArchiveCodec.h"
 #include "platform/reporting/page/OutputDevice.h"
 
 #include <QDataStream>
 
 #include <memory>
+#include <vector>
 
 namespace korva {
 
@@ -24,6 +26,7 @@ public:
 
 private:
     void writeRecord(quint8 type, const QByteArray& payload);
+    void writeDefinition(archive::Record type, const QByteArray& payload);
     void writeNewStamps(const StampTable& stamps);
 
     QString m_fileName;
@@ -34,6 +37,9 @@ private:
     std::size_t m_images = 0;
     std::size_t m_stamps = 0;
     quint32 m_pages = 0;
+    /// Bytes written so far: where the next record starts.
+    qint64 m_offset = 0;
+    archive::PageIndex m_index;
 };
 
 } // namespace korva
