@@ -99,6 +99,13 @@ void PostgresStatement::bind(const std::vector<const Param*>& values) {
     }
 }
 
+void PostgresStatement::streamRows() {
+    // The server's statement_timeout counts until the last row is sent, and a streamed
+    // statement sends its rows while the pages are made: under a time limit the rows come
+    // whole, so that a long print is not stopped by the limit.
+    m_streamed = m_control.timeout().count() == 0;
+}
+
 void PostgresStatement::execute() {
     const int count = int(m_paramTypes.size());
     std::vector<const char*> values(size_t(count), nullptr);

@@ -28,7 +28,7 @@ public:
     void bind(const std::vector<const Param*>& values) override;
     /// An unconstrained numeric column, whose kind the whole result decides otherwise, then
     /// takes it from its values (whole numbers until a fraction comes).
-    void streamRows() override { m_streamed = true; }
+    void streamRows() override;
     void execute() override;
     std::vector<ColumnDescription> columns() override;
     bool next() override;

@@ -7,6 +7,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -219,6 +220,23 @@ TEST_F(PostgresDriverTest, StreamedRowsComeAsKeptOnesAndAStreamEndedEarlyFreesTh
         next.open();
         EXPECT_EQ(next.fieldByName(u"two"_s).asInteger(), 2);
     }
+}
+
+TEST_F(PostgresDriverTest, ATimeLimitCountsTheQueryNotTheTimeTheReportTakesOverItsRows) {
+    Connection limited;
+    database->configure(limited);
+    limited.setParam(Connection::statementTimeoutParam(), u"1"_s);
+    Query query(limited);
+    // More rows than the socket holds: a server still sending them when the limit falls due
+    // would stop the statement.
+    query.setText(u"SELECT X, REPEAT('x', 60) AS FILLER FROM generate_series(1, 200000) X"_s);
+    query.setForwardOnly(true);
+    query.open();
+    QThread::msleep(1500);
+    qsizetype rows = 0;
+    for (; !query.eof(); query.next())
+        ++rows;
+    EXPECT_EQ(rows, 200000);
 }
 
 } // namespace
