@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include <libpq-fe.h>
@@ -34,6 +36,13 @@ QString withoutQuotedText(const char* message) {
 /// Options that name where to connect, written in the URI's authority and path when they can.
 bool isAddressOption(QByteArrayView keyword) {
     return keyword == "user" || keyword == "host" || keyword == "port" || keyword == "dbname";
+}
+
+/// An IPv6 address, which the authority holds in brackets: hex digits, colons and dots only.
+bool isIpv6Address(const QByteArray& host) {
+    return host.contains(':') && std::all_of(host.begin(), host.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+           });
 }
 
 QByteArray encoded(const QByteArray& value) {
@@ -79,8 +88,11 @@ QString uriWithoutPassword(QStringView uri) {
     const QByteArray user = value("user");
     const QByteArray host = value("host");
     const QByteArray port = value("port");
-    // Several hosts, or a socket folder, read back the same from query parameters.
-    const bool hostInAuthority = !host.contains(',') && !host.contains('/') && !port.contains(',');
+    // Several hosts, a socket folder, or a colon in anything but an IPv6 address read back the
+    // same from query parameters only.
+    const bool hostInAuthority = !host.contains(',') && !host.contains('/') &&
+                                 !port.contains(',') &&
+                                 (!host.contains(':') || isIpv6Address(host));
     QByteArray authority = user.isEmpty() ? QByteArray() : encoded(user) + '@';
     QByteArray query;
     const auto addParameter = [&query](QByteArrayView keyword, const QByteArray& text) {
