@@ -7,6 +7,11 @@
 #include "platform/data/postgresql/PostgresDriver.h"
 #include "platform/data/postgresql/PostgresUri.h"
 
+#include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+
 using namespace korva;
 
 namespace {
@@ -21,16 +26,25 @@ QByteArray password(const UriOptions& options) {
     return {};
 }
 
-/// Whether `text` is part of what the shown URI may rightly hold: its scheme or a value
-/// other than the password.
-bool shownAnyway(const QByteArray& text, const UriOptions& options) {
-    if (QByteArrayView("postgresql://").contains(text))
+/// Whether `text` is part of what the shown URI may rightly hold: its scheme or a value other
+/// than the password, as given or percent-encoded.
+bool shownAnyway(const QByteArray& text, const QByteArray& scheme, const UriOptions& options) {
+    if (scheme.contains(text))
         return true;
     for (const auto& [keyword, value] : options) {
-        if (keyword != "password" && value.contains(text))
+        if (keyword != "password" &&
+            (value.contains(text) ||
+             QUrl::toPercentEncoding(QString::fromUtf8(value)).contains(text)))
             return true;
     }
     return false;
+}
+
+/// Letters and digits only: such a text cannot straddle the URI's delimiters, so finding it in
+/// the shown URI means it was copied there whole.
+bool isPlainWord(const QByteArray& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 /// A libpq URI shown without its password reads back without one, and a password of some
@@ -46,7 +60,8 @@ void checkPostgresUri(const QString& uri) {
     const auto shownOptions = postgresql::uriOptions(shown.toUtf8());
     fuzz::require(password(shownOptions).isEmpty());
     const QByteArray secret = password(options);
-    if (secret.size() >= 8 && !shownAnyway(secret, options))
+    const QByteArray scheme = uri.left(uri.indexOf(u"://") + 3).toUtf8();
+    if (secret.size() >= 8 && isPlainWord(secret) && !shownAnyway(secret, scheme, options))
         fuzz::require(!shown.toUtf8().contains(secret));
 }
 
