@@ -11,7 +11,7 @@ using namespace korva;
 namespace {
 
 // A report-like query: :DATA_ABATE also stands in the total column, outside the blocks.
-const QStringList designed = {
+const QStringList designedSql = {
     QStringLiteral("SELECT TOTAL(:ID_LINHA_PRODUCAO, :DATA_ABATE) AS TOTAL_ABATIDO"),
     QStringLiteral("  FROM R WHERE R.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
     QStringLiteral("/*CRITERIO-00(I)*/ AND R.DATA_ABATE = :DATA_ABATE /*CRITERIO-00(F)*/"),
@@ -33,8 +33,8 @@ QStringList paramNames(Query& query) {
 // One query switched step after step, as the report run does; the parameter list must follow
 // the text after every step.
 TEST(SwitchCriteriaBlocks, TheParameterListFollowsEverySwitch) {
-    const QString c00 = QStringLiteral("CRITERIO-00");
-    const QString c01 = QStringLiteral("CRITERIO-01");
+    const QString block00 = QStringLiteral("CRITERIO-00");
+    const QString block01 = QStringLiteral("CRITERIO-01");
     const QString line = QStringLiteral("ID_LINHA_PRODUCAO");
     const QString abate = QStringLiteral("DATA_ABATE");
     const QString inicial = QStringLiteral("DATA_INICIAL");
@@ -45,22 +45,25 @@ TEST(SwitchCriteriaBlocks, TheParameterListFollowsEverySwitch) {
         bool enable;
         QStringList params;
     } steps[] = {
-        {"both off: DATA_ABATE stays through the total column", {c00, c01}, false, {line, abate}},
-        {"deboning period on", {c01}, true, {line, abate, inicial, final}},
+        {"both off: DATA_ABATE stays through the total column",
+         {block00, block01},
+         false,
+         {line, abate}},
+        {"deboning period on", {block01}, true, {line, abate, inicial, final}},
         {"no names", {}, true, {line, abate, inicial, final}},
-        {"deboning period off again", {c01}, false, {line, abate}},
+        {"deboning period off again", {block01}, false, {line, abate}},
         {"unknown name", {QStringLiteral("CRITERIO-02")}, true, {line, abate}},
-        {"slaughter date on", {c00}, true, {line, abate}},
-        {"both on", {c00, c01}, true, {line, abate, inicial, final}},
+        {"slaughter date on", {block00}, true, {line, abate}},
+        {"both on", {block00, block01}, true, {line, abate, inicial, final}},
     };
     Connection connection;
     Query query(connection);
-    query.setSql(designed);
+    query.setSql(designedSql);
     for (const auto& step : steps) {
         SwitchCriteriaBlocks(query, step.names, step.enable);
         EXPECT_EQ(paramNames(query), step.params) << step.step;
     }
-    EXPECT_EQ(query.sql(), designed);
+    EXPECT_EQ(query.sql(), designedSql);
 }
 
 } // namespace

@@ -13,10 +13,6 @@ namespace korva::test {
 
 namespace {
 
-DateTime march(int day, int hour = 0) {
-    return encodeDateTime(2024, 3, day, hour);
-}
-
 std::string joined(const QStringList& rows) {
     return rows.join(u'\n').toStdString();
 }

@@ -1,6 +1,7 @@
 // Small hand-made plant databases for the report's data tests, on every engine available.
 #pragma once
 
+#include "platform/core/DateTime.h"
 #include "platform/data/Connection.h"
 
 #include <QString>
@@ -19,6 +20,11 @@ class DataSet;
 }
 
 namespace korva::test {
+
+/// A moment of the month the fixtures' plant works in, March 2024.
+inline DateTime march(int day, int hour = 0, int minute = 0, int second = 0) {
+    return encodeDateTime(2024, 3, day, hour, minute, second);
+}
 
 /// A fresh plant schema with no rows and a connection that opens plant sessions on it, with
 /// company 1 as the session's company.

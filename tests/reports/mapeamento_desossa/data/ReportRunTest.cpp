@@ -16,10 +16,6 @@ namespace korva::test {
 
 namespace {
 
-DateTime march(int day, int hour = 0, int minute = 0, int second = 0) {
-    return encodeDateTime(2024, 3, day, hour, minute, second);
-}
-
 /// Line 10 of company 1 on slaughter date 2024-03-14, every family and market, sequestration
 /// chambers printed.
 ReportChoices baseChoices() {
