@@ -38,9 +38,12 @@ QString switchCriteriaBlocks(const QString& sqlText, const QStringList& names, b
     QString text = sqlText;
     for (const QString& name : names) {
         const Markers markers = markersFor(name, enable);
-        // Everything ahead of `from` is done: in a well-formed text it holds no marker left to
-        // switch, so searching from there is the same as searching from the start, and it
-        // guarantees an end when a switched block happens to form a new marker.
+        // One pass per name, from the text as the previous name left it. Searching on after
+        // each switched block, never inside what was just written, guarantees an end when a
+        // switched block happens to form a new marker; in a well-formed text nothing is left
+        // behind to switch.
+        QString switched;
+        switched.reserve(text.size());
         qsizetype from = 0;
         while (true) {
             const qsizetype opening = text.indexOf(markers.searchOpening, from);
@@ -48,10 +51,12 @@ QString switchCriteriaBlocks(const QString& sqlText, const QStringList& names, b
             if (opening < 0 || closing < 0 || closing < opening + markers.searchOpening.size())
                 break;
             const qsizetype end = closing + markers.searchClosing.size();
-            const QString block = switchBlock(text.mid(opening, end - opening), markers, enable);
-            text = text.left(opening) + block + text.mid(end);
-            from = opening + block.size();
+            switched += QStringView(text).mid(from, opening - from);
+            switched += switchBlock(text.mid(opening, end - opening), markers, enable);
+            from = end;
         }
+        switched += QStringView(text).mid(from);
+        text = std::move(switched);
     }
     return text;
 }

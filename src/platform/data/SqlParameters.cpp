@@ -1,6 +1,8 @@
 // The named-parameter scanner and the rewrite to positional placeholders.
 #include "platform/data/SqlParameters.h"
 
+#include <unordered_map>
+
 namespace korva {
 
 namespace {
@@ -39,13 +41,24 @@ qsizetype skipBlockComment(QStringView sql, qsizetype start) {
     return end < 0 ? sql.size() : end + 2;
 }
 
-int indexOfName(const QStringList& names, const QString& name) {
-    for (int i = 0; i < names.size(); ++i) {
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+/// The distinct names of a text, compared without letter case, in order of first occurrence:
+/// one hash look-up a marker, so that a text of many names is read in linear time.
+class DistinctNames {
+public:
+    /// The index of `name`, added at the end when it is new; `added` tells which.
+    int indexOf(const QString& name, bool& added) {
+        const auto [entry, isNew] = m_indexes.try_emplace(name.toCaseFolded(), int(m_names.size()));
+        added = isNew;
+        if (isNew)
+            m_names.append(name);
+        return entry->second;
     }
-    return -1;
-}
+    QStringList takeNames() { return std::move(m_names); }
+
+private:
+    QStringList m_names;
+    std::unordered_map<QString, int> m_indexes;
+};
 
 } // namespace
 
@@ -77,26 +90,22 @@ std::vector<SqlParameterMark> scanSqlParameters(QStringView sql) {
 }
 
 QStringList sqlParameterNames(QStringView sql) {
-    QStringList names;
-    for (const SqlParameterMark& mark : scanSqlParameters(sql)) {
-        if (indexOfName(names, mark.name) < 0)
-            names.append(mark.name);
-    }
-    return names;
+    DistinctNames names;
+    bool added = false;
+    for (const SqlParameterMark& mark : scanSqlParameters(sql))
+        names.indexOf(mark.name, added);
+    return names.takeNames();
 }
 
 RewrittenSql rewriteSqlParameters(QStringView sql, const PlaceholderStyle& style) {
     RewrittenSql result;
-    QStringList names;
+    DistinctNames names;
     qsizetype copied = 0;
     for (const SqlParameterMark& mark : scanSqlParameters(sql)) {
-        int index = indexOfName(names, mark.name);
-        if (index < 0) {
-            index = int(names.size());
-            names.append(mark.name);
-            if (style.numbered)
-                result.bindOrder.push_back(index);
-        }
+        bool added = false;
+        const int index = names.indexOf(mark.name, added);
+        if (added && style.numbered)
+            result.bindOrder.push_back(index);
         if (!style.numbered)
             result.bindOrder.push_back(index);
         result.text += sql.sliced(copied, mark.position - copied);

@@ -31,6 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"mixed case is one name spelled as first written",
                   u"BETWEEN :Data_Inicial AND :DATA_INICIAL + :data_inicial"_s,
                   {u"Data_Inicial"_s}},
+        NamesCase{"accented letters match without case too",
+                  u"WHERE D = :Descrição OR E = :DESCRIÇÃO"_s,
+                  {u"Descrição"_s}},
         NamesCase{"comment hides parameter", u"-- AND X = :X\nWHERE Y = :Y"_s, {u"Y"_s}},
         NamesCase{"line comment ends at a lone CR", u"-- :X\rAND :Y"_s, {u"Y"_s}},
         NamesCase{
