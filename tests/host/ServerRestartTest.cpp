@@ -9,8 +9,6 @@
 #include "session/SessionSetup.h"
 #include "session/TGlobal_Library.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 using namespace korva;
@@ -23,13 +21,10 @@ namespace {
 class ServerRestartTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        m_restart = qEnvironmentVariable("KORVA_TEST_POSTGRES_RESTART");
         QString whyNot;
-        m_database = PostgresPlantTestDatabase::make(whyNot);
+        m_database = PostgresPlantTestDatabase::makeRestartable(whyNot);
         if (!m_database)
             GTEST_SKIP() << whyNot.toStdString();
-        if (m_restart.isEmpty())
-            GTEST_SKIP() << "KORVA_TEST_POSTGRES_RESTART names no command that restarts the server";
         m_database->configure(connection(), GetParam());
         m_savedSettings = moduleFormatSettings();
         moduleFormatSettings() = FormatSettings::brazilian();
@@ -42,7 +37,7 @@ protected:
     Connection& connection() { return m_library.DBXConnection; }
 
     void restartServer() {
-        ASSERT_EQ(QProcess::execute(m_restart, {}), 0) << "the server did not restart";
+        ASSERT_TRUE(PostgresPlantTestDatabase::restartServer()) << "the server did not restart";
     }
 
     QString sessionRole() {
@@ -64,7 +59,6 @@ protected:
     ScopedRolePassword m_rolePassword{testRolePassword()};
     TGlobal_Library m_library{std::make_unique<ModuleSessionHook>()};
     FormatSettings m_savedSettings;
-    QString m_restart;
 };
 
 TEST_P(ServerRestartTest, NextUseAfterARestartHasTheRoleAndTheChosenCompany) {

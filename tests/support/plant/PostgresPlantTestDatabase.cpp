@@ -5,7 +5,17 @@
 #include "plantdb/postgresql/PostgresSeeder.h"
 #include "platform/data/Connection.h"
 
+#include <QProcess>
+
 namespace korva::test {
+
+namespace {
+
+QString restartCommand() {
+    return qEnvironmentVariable("KORVA_TEST_POSTGRES_RESTART");
+}
+
+} // namespace
 
 std::unique_ptr<PostgresPlantTestDatabase> PostgresPlantTestDatabase::make(QString& whyNot) {
     return make(whyNot, smallPlant());
@@ -22,6 +32,20 @@ PostgresPlantTestDatabase::make(QString& whyNot, const plantdb::GeneratorConfig&
         std::make_unique<PostgresPlantTestDatabase>(*server, config, testRolePassword());
     database->m_user = database->createLogin(QStringLiteral("korva_login"), database->m_password);
     return database;
+}
+
+std::unique_ptr<PostgresPlantTestDatabase>
+PostgresPlantTestDatabase::makeRestartable(QString& whyNot) {
+    if (restartCommand().isEmpty()) {
+        whyNot =
+            QStringLiteral("KORVA_TEST_POSTGRES_RESTART names no command that restarts the server");
+        return nullptr;
+    }
+    return make(whyNot);
+}
+
+bool PostgresPlantTestDatabase::restartServer() {
+    return QProcess::execute(restartCommand(), {}) == 0;
 }
 
 PostgresPlantTestDatabase::PostgresPlantTestDatabase(const QString& serverUri,

@@ -25,6 +25,11 @@ public:
     /// The same with the plant `config` describes.
     static std::unique_ptr<PostgresPlantTestDatabase> make(QString& whyNot,
                                                            const plantdb::GeneratorConfig& config);
+    /// make()'s plant for a test that restarts the server (see restartServer()): nothing, with
+    /// the reason in whyNot, also when scripts/test named no command that restarts it.
+    static std::unique_ptr<PostgresPlantTestDatabase> makeRestartable(QString& whyNot);
+    /// Stops the test server, ending every session, and starts it again; whether it came back.
+    static bool restartServer();
 
     /// A database on the server of the superuser URI `serverUri`, seeded with `config` and
     /// `rolePassword`, without a login role yet.

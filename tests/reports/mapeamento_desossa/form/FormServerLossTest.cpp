@@ -49,13 +49,10 @@ namespace {
 class FormServerLossTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_restart = qEnvironmentVariable("KORVA_TEST_POSTGRES_RESTART");
         QString whyNot;
-        m_database = PostgresPlantTestDatabase::make(whyNot);
+        m_database = PostgresPlantTestDatabase::makeRestartable(whyNot);
         if (!m_database)
             GTEST_SKIP() << whyNot.toStdString();
-        if (m_restart.isEmpty())
-            GTEST_SKIP() << "KORVA_TEST_POSTGRES_RESTART names no command that restarts the server";
         m_database->allowAllCompanies();
         syncConnection(ConnectionText(
             u"SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\nDEFAULT COMPANY=1"_s.arg(
@@ -93,7 +90,6 @@ protected:
 
     std::unique_ptr<PostgresPlantTestDatabase> m_database;
     ScopedRolePassword m_rolePassword{testRolePassword()};
-    QString m_restart;
     Connection m_admin;
     TF_RMapeamentoDesossa2* m_form = nullptr;
 };
@@ -106,7 +102,7 @@ TEST_F(FormServerLossTest, AServerKilledMidRunFailsTheRunAndTheNextRunWorks) {
     // While the report's query waits, the server is stopped (ending every session with a
     // message) and started again.
     const auto restart =
-        whenProgressShows([&] { restarted = QProcess::execute(m_restart, {}) == 0; });
+        whenProgressShows([&] { restarted = PostgresPlantTestDatabase::restartServer(); });
 
     QTest::mouseClick(m_form->B_Visualiza(), Qt::LeftButton);
 
