@@ -8,9 +8,10 @@
 
 #include "DecimalDigits.h"
 
-#include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -42,13 +43,13 @@ struct Section {
     bool exponent = false;
 };
 
-void appendLiteral(std::vector<Token>& tokens, const QString& text) {
+void appendLiteral(std::vector<Token>& tokens, QStringView text) {
     if (tokens.empty() || tokens.back().kind != Token::Literal)
         tokens.push_back({Token::Literal, {}, {}, false, 0});
     tokens.back().text += text;
 }
 
-Section parseSection(const QString& text) {
+Section parseSection(QStringView text) {
     Section section;
     bool seenPoint = false;
     int firstZeroInt = -1;
@@ -59,7 +60,7 @@ Section parseSection(const QString& text) {
             appendLiteral(section.tokens, text.mid(i + 1, end < 0 ? -1 : end - i - 1));
             i = end < 0 ? text.size() : end;
         } else if (section.exponent) {
-            appendLiteral(section.tokens, c); // after the exponent everything is literal
+            appendLiteral(section.tokens, {&c, 1}); // after the exponent everything is literal
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             if (seenPoint) {
                 ++section.fracPlaces;
@@ -94,7 +95,7 @@ Section parseSection(const QString& text) {
             section.tokens.push_back(token);
             section.exponent = true;
         } else {
-            appendLiteral(section.tokens, c);
+            appendLiteral(section.tokens, {&c, 1});
         }
     }
     if (firstZeroInt >= 0)
@@ -102,24 +103,34 @@ Section parseSection(const QString& text) {
     return section;
 }
 
-/// Splits a format at the ';' that stand outside quotes; at most three sections.
-QStringList splitSections(const QString& format) {
-    QStringList sections{QString()};
+/// The sections of a format: its text between the ';' that stand outside quotes, views into
+/// the format (no copies: every value a report prints splits its format). At most three; a
+/// third ';' ends the last.
+struct Sections {
+    std::array<QStringView, 3> text;
+    std::size_t count = 1;
+};
+
+Sections splitSections(QStringView format) {
+    Sections sections;
     QChar quote;
-    for (const QChar c : format) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
         } else if (c == QLatin1Char(';')) {
-            if (sections.size() == 3)
-                break;
-            sections.append(QString());
-            continue;
+            sections.text[sections.count - 1] = format.sliced(start, i - start);
+            if (sections.count == sections.text.size())
+                return sections;
+            ++sections.count;
+            start = i + 1;
         }
-        sections.back() += c;
     }
+    sections.text[sections.count - 1] = format.sliced(start);
     return sections;
 }
 
@@ -215,18 +226,18 @@ QString nonFiniteText(double value) {
 QString formatFloat(const QString& format, double value, const FormatSettings& settings) {
     if (!std::isfinite(value))
         return nonFiniteText(value);
-    const QStringList sections = splitSections(format);
+    const Sections sections = splitSections(format);
     const DecimalDigits number(value);
     // A negative value with a negative section prints that section's own minus (or none);
     // with the positive section it gets a leading minus.
-    QString section = sections.at(0);
+    QStringView section = sections.text[0];
     bool prependMinus = false;
     if (number.isZero()) {
-        if (sections.size() > 2 && !sections.at(2).isEmpty())
-            section = sections.at(2);
+        if (sections.count > 2 && !sections.text[2].isEmpty())
+            section = sections.text[2];
     } else if (value < 0) {
-        if (sections.size() > 1 && !sections.at(1).isEmpty())
-            section = sections.at(1);
+        if (sections.count > 1 && !sections.text[1].isEmpty())
+            section = sections.text[1];
         else
             prependMinus = true;
     }

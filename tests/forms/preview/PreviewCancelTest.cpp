@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace korva {
@@ -31,20 +33,22 @@ protected:
         moduleFormatSettings() = FormatSettings::brazilian();
         // Short slices, so that the window takes a click between a few pages.
         viewer().setSliceBudget(std::chrono::milliseconds(2));
-        test::showPreview(window, large.report());
+        test::showPreview(window, pieces.report());
     }
 
     PageViewer& viewer() { return *window.ppViewer1(); }
 
     test::MessageCapture capture;
-    test::PiecesReport large{60000};
+    // Pages are made until a test stops them, so that it stops them while they are made.
+    test::EndlessPieces rows;
+    test::PiecesReport pieces{rows};
     TCF_Preview7 window;
 };
 
 TEST_F(PreviewCancelTest, CancelarStopsTheGenerationAndKeepsThePagesMade) {
     QToolButton* cancelar = window.B_Cancelar();
     ASSERT_TRUE(waitUntil([&] { return viewer().pageCount() >= 3; }));
-    ASSERT_TRUE(viewer().isGenerating()) << "the report is long enough to be stopped";
+    ASSERT_TRUE(viewer().isGenerating());
     EXPECT_TRUE(cancelar->isVisible());
     EXPECT_EQ(cancelar->text(), u"Cancelar"_s);
 
@@ -78,22 +82,33 @@ TEST_F(PreviewCancelTest, CancelarWhilePagesAreMadeForAFileKeepsTheEarlierFile) 
         printer.setOutputFileName(file);
         return true;
     });
+    // The print handles events only from its own loop, so the watcher's first look at the
+    // print window is the first time the window could be seen.
+    std::optional<bool> shownAtOnce;
     QString label;
     auto* watch = new QTimer(&window);
     QObject::connect(watch, &QTimer::timeout, [&] {
         auto* progress = window.findChild<QProgressDialog*>(u"CancelDialog"_s);
-        if (!progress || !progress->isVisible())
+        if (!progress)
+            return;
+        if (!shownAtOnce)
+            shownAtOnce = progress->isVisible();
+        if (!progress->isVisible())
             return;
         label = progress->labelText();
         if (!label.startsWith(u"Gerando página "_s) || label == u"Gerando página 1..."_s)
             return;
         watch->stop();
+        // The report would end with the next row: only the cancel keeps its file from being
+        // written.
+        rows.end();
         QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
     });
     watch->start(5);
 
     QTest::mouseClick(window.B_Imprime(), Qt::LeftButton);
 
+    EXPECT_EQ(shownAtOnce, true) << "the print window shows when the print starts";
     EXPECT_FALSE(watch->isActive()) << "the print window never counted a second page";
     EXPECT_TRUE(label.endsWith(u"..."_s)) << label.toStdString();
     QFile kept(file);

@@ -48,6 +48,13 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
+    /// Ctrl+P, then the window active again, as a window manager makes it once the print window
+    /// over it closes (the offscreen platform leaves no window active).
+    void printWithCtrlP() {
+        press(Qt::Key_P, Qt::ControlModifier);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
 
     test::MessageCapture capture;
     PiecesReport pieces{1000};
@@ -274,7 +281,7 @@ TEST_F(ShownPreviewTest, CtrlPPrintsAndEscClosesWhereverTheFocusIs) {
         return true;
     });
 
-    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
     QFile printed(file);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.read(5) == "%PDF-");
@@ -289,7 +296,7 @@ TEST_F(ShownPreviewTest, CtrlPPrintsAndEscClosesWhereverTheFocusIs) {
         printer.setFromTo(pageCount + 1, pageCount + 1);
         return true;
     });
-    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
     ASSERT_EQ(capture.messages().size(), 1u);
     EXPECT_TRUE(
         capture.messages()[0].text.startsWith(u"O relatório tem %1 página"_s.arg(pageCount)));

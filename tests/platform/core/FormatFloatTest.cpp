@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"three_sections_rounds_to_zero", "0.0;(0.0);'zero'", -0.04, "zero"},
         FormatCase{"empty_negative_section_uses_positive", "0.0;;'zero'", -2.0, "-2,0"},
         FormatCase{"empty_zero_section_uses_positive", "0.0;-0.0;", 0.0, "0,0"},
+        FormatCase{"fourth_section_ignored", "0;(0);'zero';'more'", 0.0, "zero"},
+        FormatCase{"semicolon_in_quotes_of_negative_section", "0;'a;b'0", -1.0, "a;b1"},
         FormatCase{"one_section_negative_gets_minus", "#,0.00", -1234.5, "-1.234,50"},
         FormatCase{"empty_format_is_general", "", 1234.5, "1234,5"},
         // Exponents.

@@ -132,7 +132,10 @@ int runPrintJob(PageSource& source, const PrintRequest& request, QWidget* parent
     progress.setObjectName(u"CancelDialog"_s);
     progress.setWindowTitle(run.documentName);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
+    // Shown at once: a dialog whose value is never set (a busy one) shows itself only after its
+    // default 4 s, whatever its minimum duration, so a shorter print could not be cancelled and
+    // never showed its count.
+    progress.show();
     if (request.cancelled)
         QObject::connect(&progress, &QProgressDialog::canceled, request.cancelled);
     // Whatever ends the pages early (Cancelar, an error of the report) withdraws a print job;
