@@ -7,6 +7,7 @@
 #include "platform/reporting/devices/pdf/PdfResources.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,63 @@ TEST(PdfPageContentTest, ColumnRulesOfTouchingRowsAreOneSegment) {
     EXPECT_EQ(written.count("BT\n"), 2) << written.toStdString();
     // The page texts are still all there.
     EXPECT_TRUE(pageTexts(pages.front()).contains(u"3"_s));
+}
+
+/// A content stream as text: printable ASCII and line feeds as they are, any other byte (the
+/// glyph ids of the text strings) as \xNN.
+QByteArray readable(const QByteArray& content) {
+    QByteArray out;
+    for (const char byte : content) {
+        const auto code = static_cast<unsigned char>(byte);
+        if ((code >= 0x20 && code < 0x7F && byte != '\\') || byte == '\n') {
+            out.append(byte);
+        } else {
+            out.append("\\x");
+            out.append(QByteArray::number(code, 16).rightJustified(2, '0'));
+        }
+    }
+    return out;
+}
+
+// Every PDF the product writes is made of these operators, so a change to how pages become
+// content streams must leave their bytes as they are: texts kerned, right-aligned, fitted to
+// their text and cut at their room, texts repeated on a page and on the next, rules, frames and
+// an image, in the Liberation fonts every installation has.
+TEST(PdfPageContentTest, ContentStreamsKeepTheirBytes) {
+    moduleFormatSettings() = FormatSettings::brazilian();
+    MemoryPipeline rows = groupedRows({{"a", "b", "Dianteiro", 1234.5},
+                                       {"a", "b", "Ponta", -2},
+                                       {"a", "b", "Dianteiro", 1234.5},
+                                       {"a", "b", "AVATAR Tô", 0.125},
+                                       {"a", "b", "Ponta", -2},
+                                       {"a", "b", "Traseiro longo demais para a caixa", 7}});
+    ReportInstance report(loadFixture(u"drawing.json"_s, [](ReportDesign& design) {
+        auto& elements = design.pageHeader->elements;
+        // Text only a fallback font shows depends on the fonts of the machine.
+        elements.pop_back();
+        for (ElementDesign& element : elements) {
+            if (element.caption == u"Entrada à direita"_s)
+                element.text.fit = true;
+        }
+    }));
+    report.setPipeline(u"rows"_s, &rows);
+    QImage logo(20, 10, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    report.element(u"logo"_s).setPicture(logo);
+    const std::vector<Page> pages = generate(report);
+    ASSERT_EQ(pages.size(), 2U);
+
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    pdf::PdfFile file(device, u"memory"_s);
+    pdf::PdfResources resources(file);
+    pdf::PdfPageContent content(resources);
+    QByteArray written;
+    for (const Page& page : pages)
+        written += readable(content.render(page)) + "%%\n";
+    QFile expected(fixture(u"drawing-content.txt"_s));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.toStdString(), expected.readAll().toStdString());
 }
 
 } // namespace
