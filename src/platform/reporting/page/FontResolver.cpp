@@ -74,10 +74,9 @@ double TextMeasure::widthMm(std::size_t fontIndex, const FontDescription& fontDe
         cached.metrics = std::make_unique<QFontMetricsF>(font);
         cached.mmPerUnit = fontDescription.pointSize * 25.4 / 72.0 / measurePixelSize;
     }
-    const QString whole = text.toString();
-    if (const auto placed = cached.glyphs.place(whole, TextAlign::Left, {}))
-        return placed->width * cached.mmPerUnit;
-    return cached.metrics->horizontalAdvance(whole) * cached.mmPerUnit;
+    if (const std::optional<double> width = cached.glyphs.width(text))
+        return *width * cached.mmPerUnit;
+    return cached.metrics->horizontalAdvance(text.toString()) * cached.mmPerUnit;
 }
 
 } // namespace korva

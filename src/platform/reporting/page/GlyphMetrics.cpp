@@ -2,6 +2,15 @@
 
 namespace korva {
 
+namespace {
+
+/// Characters below this keep their glyph; the font's character map is asked for the others
+/// each time.
+constexpr char16_t keptCharacters = 0x800;
+constexpr quint32 notLookedUp = ~quint32{0};
+
+} // namespace
+
 double alignedLeft(TextAlign align, const QRectF& box, double width) {
     switch (align) {
     case TextAlign::Right:
@@ -41,13 +50,46 @@ double GlyphMetrics::kerning(quint32 left, quint32 right) {
     return *found;
 }
 
-std::optional<PlacedGlyphs> GlyphMetrics::place(const QString& text, TextAlign align,
+quint32 GlyphMetrics::glyph(char16_t character) {
+    const auto lookUp = [this](char16_t unit) {
+        // One character at a time gives what the whole text gives: the font's character map
+        // knows no context.
+        const QChar text(unit);
+        quint32 found = 0;
+        int count = 1;
+        return m_raw.glyphIndexesForChars(&text, 1, &found, &count) && count == 1 ? found : 0;
+    };
+    if (character >= keptCharacters)
+        return lookUp(character);
+    if (m_glyphs.empty())
+        m_glyphs.assign(keptCharacters, notLookedUp);
+    quint32& kept = m_glyphs[character];
+    if (kept == notLookedUp)
+        kept = lookUp(character);
+    return kept;
+}
+
+bool GlyphMetrics::glyphsOf(QStringView text, QList<quint32>& glyphs) {
+    glyphs.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSurrogate()) {
+            // A character beyond the first plane takes two units and gives one glyph.
+            glyphs = m_raw.glyphIndexesForString(text.toString());
+            return !glyphs.contains(0u);
+        }
+        glyphs[i] = glyph(text[i].unicode());
+        if (glyphs[i] == 0)
+            return false;
+    }
+    return true;
+}
+
+std::optional<PlacedGlyphs> GlyphMetrics::place(QStringView text, TextAlign align,
                                                 const QRectF& box) {
     if (!m_raw.isValid())
         return std::nullopt;
     PlacedGlyphs placed;
-    placed.glyphs = m_raw.glyphIndexesForString(text);
-    if (placed.glyphs.contains(0u))
+    if (!glyphsOf(text, placed.glyphs))
         return std::nullopt;
     const qsizetype count = placed.glyphs.size();
     placed.advances.resize(static_cast<std::size_t>(count));
@@ -60,6 +102,29 @@ std::optional<PlacedGlyphs> GlyphMetrics::place(const QString& text, TextAlign a
     }
     placed.origin = QPointF(alignedLeft(align, box, placed.width), box.top() + m_ascent);
     return placed;
+}
+
+std::optional<double> GlyphMetrics::width(QStringView text) {
+    if (!m_raw.isValid())
+        return std::nullopt;
+    // The sums of place(), in its order, so both give the same width to the last bit.
+    double width = 0.0;
+    quint32 previous = 0;
+    for (const QChar unit : text) {
+        if (unit.isSurrogate()) {
+            const std::optional<PlacedGlyphs> placed = place(text, TextAlign::Left, {});
+            return placed ? std::optional(placed->width) : std::nullopt;
+        }
+        const quint32 current = glyph(unit.unicode());
+        if (current == 0)
+            return std::nullopt;
+        if (previous != 0)
+            width += advance(previous) + kerning(previous, current);
+        previous = current;
+    }
+    if (previous != 0)
+        width += advance(previous);
+    return width;
 }
 
 } // namespace korva

@@ -28,14 +28,18 @@ struct PlacedGlyphs {
 /// The left edge of a text of `width` aligned in `box`.
 double alignedLeft(TextAlign align, const QRectF& box, double width);
 
-/// A raw font's design advances and pair kerning, looked up once per glyph and per pair: asking
-/// the font for them glyph by glyph is what drawing many short texts would spend its time on.
+/// A raw font's glyphs of characters, design advances and pair kerning, looked up once per
+/// character, glyph and pair: asking the font for them text by text is what drawing and
+/// measuring many short texts would spend its time on.
 class GlyphMetrics {
 public:
     GlyphMetrics() = default;
     explicit GlyphMetrics(QRawFont raw);
 
     const QRawFont& raw() const { return m_raw; }
+    /// The font's ascent at its pixel size: place() puts the baseline this far below the box's
+    /// top.
+    double ascent() const { return m_ascent; }
     /// Design advance at the font's pixel size.
     double advance(quint32 glyph);
     /// What kerning adds to the advance of `left` when `right` follows.
@@ -44,11 +48,22 @@ public:
     /// Places text aligned in box (same units as the font's pixel size), baseline at the box's
     /// top plus the font's ascent. Nothing when the font lacks a glyph for some character: such
     /// text needs shaping with font fallback.
-    std::optional<PlacedGlyphs> place(const QString& text, TextAlign align, const QRectF& box);
+    std::optional<PlacedGlyphs> place(QStringView text, TextAlign align, const QRectF& box);
+    /// The width place() gives the text, without placing its glyphs.
+    std::optional<double> width(QStringView text);
 
 private:
+    /// The glyphs of text, one per character as the font's character map gives them; false
+    /// when the font lacks one.
+    bool glyphsOf(QStringView text, QList<quint32>& glyphs);
+    /// The glyph of a character that is no surrogate; 0 when the font has none.
+    quint32 glyph(char16_t character);
+
     QRawFont m_raw;
     double m_ascent = 0.0;
+    /// Glyphs of the first characters of the code (Latin, Greek, Cyrillic...), by character;
+    /// 0: none in the font, ~0: not looked up yet.
+    std::vector<quint32> m_glyphs;
     /// Advances by glyph id; negative: not looked up yet.
     std::vector<double> m_advances;
     /// Kerning by pair of glyph ids (left in the high half).

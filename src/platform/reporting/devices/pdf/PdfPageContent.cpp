@@ -16,9 +16,6 @@ namespace korva::pdf {
 
 namespace {
 
-/// Kerning smaller than this (thousandths of an em) is not worth an adjustment.
-constexpr double kerningThreshold = 0.01;
-
 qint64 hundredths(double value) {
     return std::llround(value * 100.0);
 }
@@ -72,6 +69,8 @@ const QByteArray& PdfPageContent::render(const Page& page) {
 }
 
 const PdfPageContent::Face& PdfPageContent::face(const FontDescription& fontDescription) {
+    if (&fontDescription == m_lastFontDescription)
+        return *m_lastFace;
     auto found = m_faces.find(&fontDescription);
     if (found == m_faces.end()) {
         Face resolved;
@@ -83,6 +82,8 @@ const PdfPageContent::Face& PdfPageContent::face(const FontDescription& fontDesc
         resolved.unitsPerMm = emUnits / (fontDescription.pointSize / pointsPerMm);
         found = m_faces.insert(&fontDescription, resolved);
     }
+    m_lastFontDescription = &fontDescription;
+    m_lastFace = &*found;
     return *found;
 }
 
@@ -189,9 +190,9 @@ void PdfPageContent::moveTo(QPointF point) {
     // Relative moves, in the hundredths actually written, so rounding never accumulates.
     const qint64 x = hundredths(point.x());
     const qint64 y = hundredths(point.y());
-    appendNumber(m_out, static_cast<double>(x - m_lineX) / 100.0);
+    appendFixed(m_out, x - m_lineX, 2);
     m_out.append(' ');
-    appendNumber(m_out, static_cast<double>(y - m_lineY) / 100.0);
+    appendFixed(m_out, y - m_lineY, 2);
     m_out.append(" Td");
     m_lineX = x;
     m_lineY = y;
@@ -204,46 +205,30 @@ void PdfPageContent::text(const PageItem& item) {
     const QRectF box(item.box.left() * resolved.unitsPerMm, item.box.top() * resolved.unitsPerMm,
                      item.box.width() * resolved.unitsPerMm,
                      item.box.height() * resolved.unitsPerMm);
-    const std::optional<PlacedGlyphs> placed =
-        resolved.font ? resolved.font->metrics().place(item.text, item.align, box) : std::nullopt;
-    if (!placed) {
+    const ShownText* shown = resolved.font ? resolved.font->show(item.text) : nullptr;
+    if (!shown) {
         shapedText(item, resolved, box);
         return;
     }
     // A fixed box confines its text to its room; what still reaches beyond it is cut.
-    const bool clipped = reachesOutOfRoom(item, box, placed->width, resolved.unitsPerMm);
+    const bool clipped = reachesOutOfRoom(item, box, shown->width, resolved.unitsPerMm);
     if (clipped)
         clip(roomClipRect(item));
-    resolved.font->use(placed->glyphs, item.text);
     setFill(item.font->color);
-    showGlyphs(*resolved.font, item.font->pointSize, placed->origin / resolved.unitsPerMm,
-               placed->glyphs, placed->advances);
+    // Where GlyphMetrics::place() puts the text's first glyph.
+    const QPointF origin(alignedLeft(item.align, box, shown->width),
+                         box.top() + resolved.font->metrics().ascent());
+    show(*resolved.font, item.font->pointSize, origin / resolved.unitsPerMm, shown->operation);
     if (clipped)
         restore();
 }
 
-void PdfPageContent::showGlyphs(PdfFont& font, double size, QPointF origin,
-                                const QList<quint32>& glyphs, const std::vector<double>& advances) {
+void PdfPageContent::show(const PdfFont& font, double size, QPointF origin,
+                          const QByteArray& operation) {
     beginText();
     setFont(font, size);
     moveTo(toPoints(origin));
-    // Readers advance by the font's widths; kerning moves the next glyph by the difference.
-    const auto adjustment = [&](qsizetype i) {
-        return font.metrics().advance(glyphs.at(i)) - advances[static_cast<std::size_t>(i)];
-    };
-    bool kerned = false;
-    for (qsizetype i = 0; i + 1 < glyphs.size() && !kerned; ++i)
-        kerned = std::abs(adjustment(i)) > kerningThreshold;
-    m_out.append(kerned ? "[(" : "(");
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        appendGlyphBytes(m_out, glyphs.at(i));
-        if (kerned && i + 1 < glyphs.size() && std::abs(adjustment(i)) > kerningThreshold) {
-            m_out.append(')');
-            appendNumber(m_out, adjustment(i));
-            m_out.append('(');
-        }
-    }
-    m_out.append(kerned ? ")]TJ\n" : ")Tj\n");
+    m_out.append(operation);
 }
 
 void PdfPageContent::shapedText(const PageItem& item, const Face& resolved, const QRectF& box) {
@@ -278,7 +263,8 @@ void PdfPageContent::shapedText(const PageItem& item, const Face& resolved, cons
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             font.use(glyphs.at(i), 0);
             const QPointF at = (origin + positions.at(i)) / resolved.unitsPerMm;
-            showGlyphs(font, item.font->pointSize, at, {glyphs.at(i)}, {0.0});
+            show(font, item.font->pointSize, at,
+                 showOperation(font.metrics(), {glyphs.at(i)}, {0.0}));
         }
     }
     if (clipped)

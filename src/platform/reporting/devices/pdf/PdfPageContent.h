@@ -54,8 +54,8 @@ private:
     const Face& face(const FontDescription& fontDescription);
     void text(const PageItem& item);
     void shapedText(const PageItem& item, const Face& face, const QRectF& box);
-    void showGlyphs(PdfFont& font, double size, QPointF origin, const QList<quint32>& glyphs,
-                    const std::vector<double>& advances);
+    /// Writes a show operation (PdfShownTexts) with the text position at `origin` (mm).
+    void show(const PdfFont& font, double size, QPointF origin, const QByteArray& operation);
     void rect(const PageItem& item);
     void line(const PageItem& item);
     /// Grows a pending rule or starts one; false when the segment is no vertical rule in the
@@ -86,6 +86,10 @@ private:
 
     PdfResources& m_resources;
     QHash<const FontDescription*, Face> m_faces;
+    /// The face looked up last: neighbouring texts mostly share their font. Valid until a face
+    /// is added, which then becomes the last.
+    const FontDescription* m_lastFontDescription = nullptr;
+    const Face* m_lastFace = nullptr;
     QByteArray m_out;
     double m_pageHeight = 0.0;
     State m_state;

@@ -18,10 +18,19 @@ void appendHexByte(QByteArray& out, unsigned value) {
 
 } // namespace
 
+namespace {
+
+constexpr std::array<std::int64_t, 5> scales{1, 10, 100, 1000, 10000};
+
+} // namespace
+
 void appendNumber(QByteArray& out, double value, int decimals) {
-    static constexpr std::array<std::int64_t, 5> scales{1, 10, 100, 1000, 10000};
     const std::int64_t scale = scales.at(static_cast<std::size_t>(decimals));
-    std::int64_t scaled = std::llround(value * static_cast<double>(scale));
+    appendFixed(out, std::llround(value * static_cast<double>(scale)), decimals);
+}
+
+void appendFixed(QByteArray& out, std::int64_t scaled, int decimals) {
+    const std::int64_t scale = scales.at(static_cast<std::size_t>(decimals));
     // Written backwards into a local buffer and appended at once: pages carry thousands.
     char digits[32];
     char* end = digits + sizeof digits;

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
+
 namespace korva::pdf {
 
 /// PDF user space is in points, the page model in millimetres.
@@ -16,6 +18,9 @@ constexpr double emUnits = 1000.0;
 /// Appends a number with at most `decimals` decimals (trailing zeros dropped), as PDF content
 /// streams carry thousands of them per page: this skips locale-aware formatting.
 void appendNumber(QByteArray& out, double value, int decimals = 2);
+/// Appends `scaled` / 10^decimals as appendNumber() writes it: for numbers already counted in
+/// hundredths or thousandths.
+void appendFixed(QByteArray& out, std::int64_t scaled, int decimals);
 
 /// Appends a 16-bit value as four hex digits (a glyph id in an Identity-H string).
 void appendHex4(QByteArray& out, quint32 value);
