@@ -12,6 +12,8 @@ constexpr qint64 unwritten = -1;
 /// Pages whose streams may wait for compression: enough for the worker never to wait for the
 /// caller, few enough to keep memory flat.
 constexpr qsizetype streamsAhead = 4;
+/// Bytes gathered before they go to the device.
+constexpr qsizetype bufferSize = 64 * 1024;
 
 } // namespace
 
@@ -19,6 +21,7 @@ PdfFile::PdfFile(QIODevice& device, QString fileName, DeflateQueue::Where compre
     : m_device(device)
     , m_fileName(std::move(fileName))
     , m_deflate(compression) {
+    m_buffer.reserve(bufferSize);
     // The binary comment tells transfer programs the file is not plain text.
     write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -90,13 +93,22 @@ void PdfFile::finish(int catalog, int info) {
     write("trailer\n<</Size " + QByteArray::number(m_offsets.size()) + "/Root " +
           QByteArray::number(catalog) + " 0 R/Info " + QByteArray::number(info) +
           " 0 R>>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n");
+    flush();
 }
 
 void PdfFile::write(const char* bytes, qint64 size) {
-    if (m_device.write(bytes, size) != size)
+    m_buffer.append(bytes, size);
+    m_offset += size;
+    if (m_buffer.size() >= bufferSize)
+        flush();
+}
+
+void PdfFile::flush() {
+    const qint64 size = m_buffer.size();
+    if (m_device.write(m_buffer.constData(), size) != size)
         throw ReportError(
             u"Cannot write the PDF file \"%1\": %2"_s.arg(m_fileName, m_device.errorString()));
-    m_offset += size;
+    m_buffer.resize(0);
 }
 
 } // namespace korva::pdf

@@ -13,10 +13,11 @@
 namespace korva::pdf {
 
 /// Writes the objects of one PDF file to a device, in any order of their numbers, and closes it
-/// with the cross-reference table. A failed write throws ReportError naming the file.
-/// Streams may be compressed on a worker thread: objects then reach the device a little later,
-/// in the order they were given, so the file's bytes are the same either way. A failed write
-/// throws from a later call in that case, at the latest from finish().
+/// with the cross-reference table. Streams may be compressed on a worker thread: objects then
+/// reach the device a little later, in the order they were given, so the file's bytes are the
+/// same either way. The bytes reach the device in blocks of 64 KB. A failed write throws
+/// ReportError naming the file, from the call that filled a block or a later one, at the
+/// latest from finish().
 class PdfFile {
 public:
     PdfFile(QIODevice& device, QString fileName,
@@ -51,11 +52,16 @@ private:
     void writeStreamNow(int id, const QByteArray& dictionary, const QByteArray& deflated);
     void beginObject(int id);
     void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    /// Adds bytes to the buffer, handing it to the device when full.
     void write(const char* bytes, qint64 size);
+    void flush();
 
     QIODevice& m_device;
     QString m_fileName;
     qint64 m_offset = 0;
+    /// Bytes not yet handed to the device: a page is a handful of short writes, and the device
+    /// may be unbuffered (a write to the file each).
+    QByteArray m_buffer;
     /// Byte offset of each object, by number (0 is the free head of the table).
     std::vector<qint64> m_offsets{0};
     std::deque<PendingObject> m_pending;

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <cstring>
 
 namespace korva::pdf {
 
@@ -190,10 +191,16 @@ void PdfPageContent::moveTo(QPointF point) {
     // Relative moves, in the hundredths actually written, so rounding never accumulates.
     const qint64 x = hundredths(point.x());
     const qint64 y = hundredths(point.y());
-    appendFixed(m_out, x - m_lineX, 2);
-    m_out.append(' ');
-    appendFixed(m_out, y - m_lineY, 2);
-    m_out.append(" Td");
+    // Written backwards into one buffer and appended at once: a page moves to every text.
+    static constexpr char op[] = " Td";
+    char buffer[2 * maxFixedLength + sizeof op];
+    char* const end = buffer + sizeof buffer;
+    char* start = end - (sizeof op - 1);
+    std::memcpy(start, op, sizeof op - 1);
+    start = writeFixedBackward(start, y - m_lineY, 2);
+    *--start = ' ';
+    start = writeFixedBackward(start, x - m_lineX, 2);
+    m_out.append(start, end - start);
     m_lineX = x;
     m_lineY = y;
 }

@@ -26,14 +26,16 @@ constexpr std::array<std::int64_t, 5> scales{1, 10, 100, 1000, 10000};
 
 void appendNumber(QByteArray& out, double value, int decimals) {
     const std::int64_t scale = scales.at(static_cast<std::size_t>(decimals));
-    appendFixed(out, std::llround(value * static_cast<double>(scale)), decimals);
+    // Written backwards into a local buffer and appended at once: pages carry thousands.
+    char digits[maxFixedLength];
+    char* end = digits + sizeof digits;
+    const char* start =
+        writeFixedBackward(end, std::llround(value * static_cast<double>(scale)), decimals);
+    out.append(start, end - start);
 }
 
-void appendFixed(QByteArray& out, std::int64_t scaled, int decimals) {
+char* writeFixedBackward(char* end, std::int64_t scaled, int decimals) {
     const std::int64_t scale = scales.at(static_cast<std::size_t>(decimals));
-    // Written backwards into a local buffer and appended at once: pages carry thousands.
-    char digits[32];
-    char* end = digits + sizeof digits;
     char* start = end;
     const bool negative = scaled < 0;
     if (negative)
@@ -58,7 +60,7 @@ void appendFixed(QByteArray& out, std::int64_t scaled, int decimals) {
     } while (whole > 0);
     if (negative)
         *--start = '-';
-    out.append(start, end - start);
+    return start;
 }
 
 void appendHex4(QByteArray& out, quint32 value) {

@@ -18,9 +18,12 @@ constexpr double emUnits = 1000.0;
 /// Appends a number with at most `decimals` decimals (trailing zeros dropped), as PDF content
 /// streams carry thousands of them per page: this skips locale-aware formatting.
 void appendNumber(QByteArray& out, double value, int decimals = 2);
-/// Appends `scaled` / 10^decimals as appendNumber() writes it: for numbers already counted in
-/// hundredths or thousandths.
-void appendFixed(QByteArray& out, std::int64_t scaled, int decimals);
+/// The most bytes writeFixedBackward() writes.
+constexpr int maxFixedLength = 21;
+/// Writes `scaled` / 10^decimals as appendNumber() writes it, backwards into the bytes that end
+/// at `end`; returns where it starts. For numbers already counted in hundredths or thousandths,
+/// and for writing several at once.
+char* writeFixedBackward(char* end, std::int64_t scaled, int decimals);
 
 /// Appends a 16-bit value as four hex digits (a glyph id in an Identity-H string).
 void appendHex4(QByteArray& out, quint32 value);

@@ -65,6 +65,29 @@ qsizetype threadCount() {
     return QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
+/// Takes `room` bytes and refuses the rest, as a full disk does.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room)
+        : m_room(room) {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        if (size > m_room) {
+            setErrorString(u"No space left on device"_s);
+            return -1;
+        }
+        m_room -= size;
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
+
 int countPixels(const QImage& image, const std::function<bool(QRgb)>& is) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -230,6 +253,31 @@ TEST_F(PdfOutputTest, AReportWithoutPagesIsOneBlankPageAndAFailedFileIsNotLeftBe
             << error.message().toStdString();
     }
     EXPECT_FALSE(QDir(path(u"missing-folder"_s)).exists());
+}
+
+// The file's bytes reach the device in blocks and, on a second core, after their page: a
+// write that fails is still reported, naming the file and the reason, by the document's end.
+TEST_F(PdfOutputTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
+    PageCache cache;
+    ReportGenerator(m_report, cache).run();
+    ASSERT_FALSE(cache.pages().empty());
+    for (const auto where :
+         {pdf::DeflateQueue::Where::CallerThread, pdf::DeflateQueue::Where::WorkerThread}) {
+        for (const qint64 room : {0, 5000, 100000}) {
+            FullDevice device(room);
+            try {
+                pdf::PdfDocument document(device, u"full.pdf"_s, {}, where);
+                // Well over 100 KB.
+                for (int copy = 0; copy < 300; ++copy)
+                    document.addPage(cache.page(0));
+                document.finish();
+                ADD_FAILURE() << "no error with room for " << room << " bytes";
+            } catch (const ReportError& error) {
+                EXPECT_TRUE(error.message().contains(u"\"full.pdf\": No space left on device"_s))
+                    << error.message().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(PdfOutputTest, StreamsCompressedOnASecondCoreGiveTheSameFileAndLeaveNoThread) {
