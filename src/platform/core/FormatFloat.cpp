@@ -19,21 +19,18 @@
 
 namespace korva {
 
-namespace {
-
-constexpr int generalPrecision = 15;
-constexpr int maxExponentDigits = 4;
-
-/// One piece of a format section.
-struct Token {
-    enum Kind { Literal, IntDigit, FracDigit, Point, Exponent } kind = Literal;
-    QString text;      // Literal: the text; Exponent: "E" or "e"
-    QChar placeholder; // IntDigit, FracDigit: '0' or '#'
-    bool exponentPlus = false;
-    int exponentDigits = 0;
-};
-
-struct Section {
+/// One section of a number format as read.
+struct NumberFormatSection {
+    /// One piece of the section.
+    struct Token {
+        enum Kind { Literal, IntDigit, FracDigit, Point, Exponent } kind = Literal;
+        QString text;      // Literal: the text; Exponent: "E" or "e"
+        QChar placeholder; // IntDigit, FracDigit: '0' or '#'
+        bool exponentPlus = false;
+        int exponentDigits = 0;
+    };
+    /// The section's text is empty: the general format stands in for it where it applies.
+    bool empty = true;
     std::vector<Token> tokens;
     bool grouping = false;
     int intPlaces = 0;
@@ -43,6 +40,14 @@ struct Section {
     bool exponent = false;
 };
 
+namespace {
+
+constexpr int generalPrecision = 15;
+constexpr int maxExponentDigits = 4;
+
+using Section = NumberFormatSection;
+using Token = NumberFormatSection::Token;
+
 void appendLiteral(std::vector<Token>& tokens, QStringView text) {
     if (tokens.empty() || tokens.back().kind != Token::Literal)
         tokens.push_back({Token::Literal, {}, {}, false, 0});
@@ -51,6 +56,7 @@ void appendLiteral(std::vector<Token>& tokens, QStringView text) {
 
 Section parseSection(QStringView text) {
     Section section;
+    section.empty = text.isEmpty();
     bool seenPoint = false;
     int firstZeroInt = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -161,6 +167,8 @@ std::optional<QString> formatSection(const Section& section, DecimalDigits numbe
 
     const int intCount = static_cast<int>(intDigits.size());
     QString out;
+    // Digits, separators and a few literals: the text is built without growing.
+    out.reserve(intCount + intCount / 3 + static_cast<qsizetype>(fracDigits.size()) + 8);
     auto emitIntDigit = [&](int index) {
         out += QLatin1Char(intDigits[static_cast<std::size_t>(index)]);
         const int left = intCount - 1 - index;
@@ -224,28 +232,43 @@ QString nonFiniteText(double value) {
 } // namespace
 
 QString formatFloat(const QString& format, double value, const FormatSettings& settings) {
+    return NumberFormat(format).format(value, settings);
+}
+
+NumberFormat::NumberFormat(const QString& format) {
+    const Sections sections = splitSections(format);
+    for (std::size_t i = 0; i < sections.count; ++i)
+        m_sections.push_back(parseSection(sections.text[i]));
+}
+
+NumberFormat::NumberFormat(const NumberFormat&) = default;
+NumberFormat::NumberFormat(NumberFormat&&) noexcept = default;
+NumberFormat& NumberFormat::operator=(const NumberFormat&) = default;
+NumberFormat& NumberFormat::operator=(NumberFormat&&) noexcept = default;
+NumberFormat::~NumberFormat() = default;
+
+QString NumberFormat::format(double value, const FormatSettings& settings) const {
     if (!std::isfinite(value))
         return nonFiniteText(value);
-    const Sections sections = splitSections(format);
     const DecimalDigits number(value);
     // A negative value with a negative section prints that section's own minus (or none);
     // with the positive section it gets a leading minus.
-    QStringView section = sections.text[0];
+    const Section* section = &m_sections[0];
     bool prependMinus = false;
     if (number.isZero()) {
-        if (sections.count > 2 && !sections.text[2].isEmpty())
-            section = sections.text[2];
+        if (m_sections.size() > 2 && !m_sections[2].empty)
+            section = &m_sections[2];
     } else if (value < 0) {
-        if (sections.count > 1 && !sections.text[1].isEmpty())
-            section = sections.text[1];
+        if (m_sections.size() > 1 && !m_sections[1].empty)
+            section = &m_sections[1];
         else
             prependMinus = true;
     }
-    if (section.isEmpty())
+    if (section->empty)
         return floatToText(value, settings);
-    const std::optional<QString> text = formatSection(parseSection(section), number, settings);
+    const std::optional<QString> text = formatSection(*section, number, settings);
     if (!text) // rounds to zero: print the zero form, never "-0,00"
-        return formatFloat(format, 0.0, settings);
+        return format(0.0, settings);
     return prependMinus ? QLatin1Char('-') + *text : *text;
 }
 

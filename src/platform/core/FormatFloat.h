@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace korva {
 
@@ -21,6 +22,26 @@ namespace korva {
 /// section where it applies, gives the general format (floatToText).
 QString formatFloat(const QString& format, double value,
                     const FormatSettings& settings = moduleFormatSettings());
+
+struct NumberFormatSection;
+
+/// A format of formatFloat() read once, for the many values a report prints with it.
+class NumberFormat {
+public:
+    explicit NumberFormat(const QString& format);
+    NumberFormat(const NumberFormat&);
+    NumberFormat(NumberFormat&&) noexcept;
+    NumberFormat& operator=(const NumberFormat&);
+    NumberFormat& operator=(NumberFormat&&) noexcept;
+    ~NumberFormat();
+
+    /// What formatFloat(format, value, settings) gives.
+    QString format(double value, const FormatSettings& settings = moduleFormatSettings()) const;
+
+private:
+    /// The format's sections in order (positive; negative; zero), one to three.
+    std::vector<NumberFormatSection> m_sections;
+};
 
 /// The general number format: shortest text that reads back to the same double (up to 15
 /// significant digits), no grouping, the settings' decimal separator.

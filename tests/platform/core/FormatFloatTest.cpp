@@ -29,6 +29,14 @@ TEST_P(FormatFloatCases, FormatsWithBrazilianSettings) {
     EXPECT_EQ(formatFloat(QString::fromUtf8(c.format), c.value, FormatSettings::brazilian()),
               QString::fromUtf8(c.expected))
         << c.format << " " << c.value;
+    // A format read once gives the same for every value it formats, whatever came before.
+    const NumberFormat format(QString::fromUtf8(c.format));
+    for (const double before : {-c.value, 0.0, c.value}) {
+        format.format(before, FormatSettings::brazilian());
+        EXPECT_EQ(format.format(c.value, FormatSettings::brazilian()),
+                  QString::fromUtf8(c.expected))
+            << c.format << " " << c.value << " after " << before;
+    }
 }
 
 constexpr const char* weight = "#,0.00;-#,0.00";

@@ -2,7 +2,6 @@
 
 #include "TextRoom.h"
 #include "Totals.h"
-#include "ValueText.h"
 #include "platform/core/DateText.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/reporting/page/FontResolver.h"
@@ -135,7 +134,7 @@ void BandLayout::rebuild(StampTable& stamps, TextMeasure& measure) {
                 fitItem(item, fitWidth(measure.widthMm(font, stamps.font(font), item.text)));
         } else {
             item.kind = StampItem::Kind::Slot;
-            m_slots.push_back({&element, m_sources[i], font});
+            m_slots.push_back({&element, m_sources[i], font, ValueText(element.design().text)});
         }
         stamp.items.push_back(std::move(item));
     }
@@ -192,9 +191,9 @@ QString BandLayout::slotText(const Slot& slot, const PrintContext& context) cons
     case ElementSource::Kind::Column:
         if (!context.row)
             return {};
-        return valueText((*context.row)[static_cast<std::size_t>(slot.source.index)], text);
+        return slot.value((*context.row)[static_cast<std::size_t>(slot.source.index)]);
     case ElementSource::Kind::Total:
-        return valueText(context.totals->value(slot.source.index), text);
+        return slot.value(context.totals->value(slot.source.index));
     case ElementSource::Kind::Variable:
         break;
     case ElementSource::Kind::Static:

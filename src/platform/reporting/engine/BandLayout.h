@@ -3,6 +3,7 @@
 
 #include "ReportInstance.h"
 #include "ReportValue.h"
+#include "ValueText.h"
 #include "platform/core/DateTime.h"
 #include "platform/reporting/page/PageModel.h"
 
@@ -54,6 +55,7 @@ private:
         const ReportElement* element;
         ElementSource source;
         std::uint16_t font;
+        ValueText value;
     };
     void rebuild(StampTable& stamps, TextMeasure& measure);
     QString slotText(const Slot& slot, const PrintContext& context) const;
