@@ -8,6 +8,10 @@ namespace {
 /// each time.
 constexpr char16_t keptCharacters = 0x800;
 constexpr quint32 notLookedUp = ~quint32{0};
+/// Pairs of glyphs below this have their state kept in two bits.
+constexpr quint32 pairGlyphs = 256;
+constexpr std::uint8_t pairKnown = 1;
+constexpr std::uint8_t pairKerned = 2;
 
 } // namespace
 
@@ -40,14 +44,29 @@ double GlyphMetrics::advance(quint32 glyph) {
 
 double GlyphMetrics::kerning(quint32 left, quint32 right) {
     const quint32 pair = (left << 16) | (right & 0xFFFF);
-    auto found = m_kerning.constFind(pair);
-    if (found == m_kerning.constEnd()) {
-        const QList<QPointF> kerned = m_raw.advancesForGlyphIndexes(
-            QList<quint32>{left, right},
-            QRawFont::SeparateAdvances | QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
-        found = m_kerning.insert(pair, kerned.value(0).x() - advance(left));
+    const bool kept = left < pairGlyphs && right < pairGlyphs;
+    const std::size_t index = kept ? left * pairGlyphs + right : 0;
+    const int shift = static_cast<int>(index % 4) * 2;
+    if (kept) {
+        if (m_pairs.empty())
+            m_pairs.assign(pairGlyphs * pairGlyphs / 4, 0);
+        const auto state = static_cast<std::uint8_t>(m_pairs[index / 4] >> shift);
+        if ((state & pairKnown) && !(state & pairKerned))
+            return 0.0;
     }
-    return *found;
+    auto found = m_kerning.constFind(pair);
+    if (found != m_kerning.constEnd())
+        return *found;
+    const QList<QPointF> kerned = m_raw.advancesForGlyphIndexes(
+        QList<quint32>{left, right},
+        QRawFont::SeparateAdvances | QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+    const double value = kerned.value(0).x() - advance(left);
+    if (kept)
+        m_pairs[index / 4] |=
+            static_cast<std::uint8_t>((pairKnown | (value != 0.0 ? pairKerned : 0)) << shift);
+    if (!kept || value != 0.0)
+        m_kerning.insert(pair, value);
+    return value;
 }
 
 quint32 GlyphMetrics::glyph(char16_t character) {

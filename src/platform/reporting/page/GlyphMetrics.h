@@ -66,8 +66,11 @@ private:
     std::vector<quint32> m_glyphs;
     /// Advances by glyph id; negative: not looked up yet.
     std::vector<double> m_advances;
-    /// Kerning by pair of glyph ids (left in the high half).
+    /// Kerning by pair of glyph ids (left in the high half), of the pairs that have some.
     QHash<quint32, double> m_kerning;
+    /// For pairs of the first glyphs (the letters, digits and signs of most texts), two bits
+    /// each: looked up, and kerned. Most pairs are not, and need no look-up in m_kerning.
+    std::vector<std::uint8_t> m_pairs;
 };
 
 } // namespace korva

@@ -98,9 +98,32 @@ void fitBox(PageItem& item, HundredthsOfMm width) {
     item.box.setWidth(newWidth);
 }
 
+/// Sets `text` to UTF-8 bytes, in its own buffer when no one shares it: most report text is
+/// ASCII, widened byte by byte.
+void assignUtf8(QString& text, const char* bytes, qsizetype length) {
+    for (qsizetype i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            text = QString::fromUtf8(bytes, length);
+            return;
+        }
+    }
+    if (text.isDetached())
+        text.resize(length);
+    else
+        text = QString(length, Qt::Uninitialized);
+    if (length == 0)
+        return;
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QLatin1Char(bytes[i]);
+}
+
 } // namespace
 
 void Page::forEachItem(const std::function<void(const PageItem&)>& visit) const {
+    // One buffer takes each slot's text in turn; a visitor that keeps a text shares it, and the
+    // next text then takes a buffer of its own.
+    QString slotText;
     for (const Placement& placement : m_placements) {
         const Stamp& stamp = m_stamps->stamp(placement.stamp);
         std::uint32_t slot = placement.firstSlot;
@@ -108,7 +131,8 @@ void Page::forEachItem(const std::function<void(const PageItem&)>& visit) const 
             PageItem resolved = resolveItem(item, *m_stamps, placement.y);
             if (item.kind == StampItem::Kind::Slot) {
                 const SlotText& text = m_slots[slot++];
-                resolved.text = QString::fromUtf8(m_text.constData() + text.offset, text.length);
+                assignUtf8(slotText, m_text.constData() + text.offset, text.length);
+                resolved.text = slotText;
                 if (text.width != SlotText::designedWidth) {
                     fitBox(resolved, text.width);
                     resolved.clip = false;
