@@ -48,12 +48,27 @@ void Page::squeeze() {
 
 namespace {
 
-PageItem resolveItem(const StampItem& item, const StampTable& stamps, HundredthsOfMm bandY) {
-    PageItem out;
+/// Sets every field of `out` to the drawing of `item`: one item serves each drawing of a page in
+/// turn, as a new one would (a page draws thousands).
+void resolveItem(PageItem& out, const StampItem& item, const StampTable& stamps,
+                 HundredthsOfMm bandY) {
     const double x = toMillimetres(item.x);
     const double y = toMillimetres(bandY + item.y);
     out.box = QRectF(x, y, toMillimetres(item.width), toMillimetres(item.height));
     out.pen = toMillimetres(item.pen);
+    if (item.kind != StampItem::Kind::Text && item.kind != StampItem::Kind::Slot)
+        out.text = QString();
+    out.font = nullptr;
+    out.align = TextAlign::Left;
+    out.clip = false;
+    out.roomLeft = 0.0;
+    out.roomRight = 0.0;
+    out.fill.reset();
+    out.stroke.reset();
+    out.image = nullptr;
+    out.centre = true;
+    out.keepAspect = true;
+    out.stretch = true;
     switch (item.kind) {
     case StampItem::Kind::Rect:
         out.kind = PageItem::Kind::Rect;
@@ -84,7 +99,6 @@ PageItem resolveItem(const StampItem& item, const StampTable& stamps, Hundredths
         out.roomRight = toMillimetres(item.roomRight);
         break;
     }
-    return out;
 }
 
 /// Moves a fit box to the width of its text, keeping the edge its alignment anchors.
@@ -124,11 +138,13 @@ void Page::forEachItem(const std::function<void(const PageItem&)>& visit) const 
     // One buffer takes each slot's text in turn; a visitor that keeps a text shares it, and the
     // next text then takes a buffer of its own.
     QString slotText;
+    PageItem resolved;
     for (const Placement& placement : m_placements) {
         const Stamp& stamp = m_stamps->stamp(placement.stamp);
         std::uint32_t slot = placement.firstSlot;
         for (const StampItem& item : stamp.items) {
-            PageItem resolved = resolveItem(item, *m_stamps, placement.y);
+            // Also lets go of the last slot's text, whose buffer the next one then reuses.
+            resolveItem(resolved, item, *m_stamps, placement.y);
             if (item.kind == StampItem::Kind::Slot) {
                 const SlotText& text = m_slots[slot++];
                 assignUtf8(slotText, m_text.constData() + text.offset, text.length);
