@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace korva;
 using namespace korva::test;
@@ -110,6 +113,55 @@ TEST(PdfPageContentTest, ContentStreamsKeepTheirBytes) {
     QFile expected(fixture(u"drawing-content.txt"_s));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.toStdString(), expected.readAll().toStdString());
+}
+
+/// A page of `count` texts in one font, one slot each, from `text(i)`.
+Page textPage(const std::function<QString(int)>& text, int count) {
+    auto stamps = std::make_shared<StampTable>();
+    StampItem slot;
+    slot.kind = StampItem::Kind::Slot;
+    slot.font = stamps->fontId(FontDescription{});
+    slot.x = 1000;
+    slot.width = 5000;
+    slot.height = 400;
+    const std::uint32_t stamp = stamps->addStamp({{slot}, 1});
+    Page page(stamps, {210.0, 297.0}, 1);
+    for (int i = 0; i < count; ++i) {
+        page.place(stamp, 1000 + i % 250 * 100);
+        page.addSlot(text(i));
+    }
+    return page;
+}
+
+/// The content stream of a page as a writer of its own writes it.
+QByteArray renderedAlone(const Page& page) {
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    pdf::PdfFile file(device, u"memory"_s);
+    pdf::PdfResources resources(file);
+    return pdf::PdfPageContent(resources).render(page);
+}
+
+// A font writes each text it shows once and shows it again from what it wrote, forgetting all
+// when it holds thousands: a text is written the same the first time, when shown again, and
+// once more after it was forgotten.
+TEST(PdfPageContentTest, TextsAreWrittenTheSameShownFirstAgainOrAfterBeingForgotten) {
+    // Five thousand texts twice over (the second time from what was written), then nine
+    // thousand others (more than a font keeps), then the first page again.
+    const Page repeated = textPage([](int i) { return u"AV Peça %1"_s.arg(i % 5000); }, 10000);
+    const Page others = textPage([](int i) { return u"Tô %1"_s.arg(i); }, 9000);
+    const QByteArray alone = renderedAlone(repeated);
+    EXPECT_EQ(alone.count("Tj") + alone.count("TJ"), 10000);
+
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    pdf::PdfFile file(device, u"memory"_s);
+    pdf::PdfResources resources(file);
+    pdf::PdfPageContent content(resources);
+    EXPECT_TRUE(content.render(repeated) == alone);
+    EXPECT_TRUE(content.render(repeated) == alone);
+    EXPECT_TRUE(content.render(others) == renderedAlone(others));
+    EXPECT_TRUE(content.render(repeated) == alone);
 }
 
 } // namespace
