@@ -9,10 +9,11 @@ namespace korva::pdf {
 
 namespace {
 
-/// Speed matters more than the last percent of size: reports run to thousands of pages.
-/// libdeflate at this level writes page content about as small as zlib at level 4, in a
-/// fraction of its time.
-constexpr int compressionLevel = 4;
+/// Speed matters more than the last percents of size: reports run to thousands of pages. On
+/// the 1,751 page streams of 100,000 report rows (25 MB of operators), libdeflate's level 1
+/// writes 4.68 MB in 69 ms of one core, level 4 4.47 MB in 138 ms and level 6 4.18 MB in
+/// 215 ms: the fastest level costs a twentieth more file for half the time.
+constexpr int compressionLevel = 1;
 
 } // namespace
 
