@@ -187,7 +187,7 @@ void PdfPageContent::endText() {
     m_out.append("ET\n");
 }
 
-void PdfPageContent::moveTo(QPointF point) {
+void PdfPageContent::moveTo(QPointF point, const QByteArray& then) {
     // Relative moves, in the hundredths actually written, so rounding never accumulates.
     const qint64 x = hundredths(point.x());
     const qint64 y = hundredths(point.y());
@@ -200,7 +200,13 @@ void PdfPageContent::moveTo(QPointF point) {
     start = writeFixedBackward(start, y - m_lineY, 2);
     *--start = ' ';
     start = writeFixedBackward(start, x - m_lineX, 2);
-    m_out.append(start, end - start);
+    // The move and what follows it grow the stream once.
+    const qsizetype moveLength = end - start;
+    const qsizetype at = m_out.size();
+    m_out.resize(at + moveLength + then.size());
+    char* out = m_out.data() + at;
+    std::memcpy(out, start, static_cast<std::size_t>(moveLength));
+    std::memcpy(out + moveLength, then.constData(), static_cast<std::size_t>(then.size()));
     m_lineX = x;
     m_lineY = y;
 }
@@ -234,8 +240,7 @@ void PdfPageContent::show(const PdfFont& font, double size, QPointF origin,
                           const QByteArray& operation) {
     beginText();
     setFont(font, size);
-    moveTo(toPoints(origin));
-    m_out.append(operation);
+    moveTo(toPoints(origin), operation);
 }
 
 void PdfPageContent::shapedText(const PageItem& item, const Face& resolved, const QRectF& box) {

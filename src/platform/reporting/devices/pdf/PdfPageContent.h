@@ -74,7 +74,8 @@ private:
     void restore();
     /// Saves the state and confines drawing to a box; restore() ends it.
     void clip(const QRectF& mm);
-    void moveTo(QPointF point);
+    /// Moves the text position to `point` (points) and writes `then` after the move.
+    void moveTo(QPointF point, const QByteArray& then);
     void setFont(const PdfFont& font, double size);
     void setFill(const QColor& colour);
     void setStroke(const QColor& colour);

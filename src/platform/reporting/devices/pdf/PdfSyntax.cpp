@@ -35,29 +35,25 @@ void appendNumber(QByteArray& out, double value, int decimals) {
 }
 
 char* writeFixedBackward(char* end, std::int64_t scaled, int decimals) {
-    const std::int64_t scale = scales.at(static_cast<std::size_t>(decimals));
     char* start = end;
     const bool negative = scaled < 0;
-    if (negative)
-        scaled = -scaled;
-    std::int64_t whole = scaled / scale;
-    std::int64_t fraction = scaled % scale;
-    if (fraction != 0) {
-        int places = decimals;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --places;
-        }
-        for (; places > 0; --places) {
-            *--start = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        *--start = '.';
+    std::uint64_t rest =
+        negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    // The decimals from the last, trailing zeros left out; then the whole part.
+    bool fraction = false;
+    for (int place = 0; place < decimals; ++place) {
+        const auto digit = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+        fraction = fraction || digit != '0';
+        if (fraction)
+            *--start = digit;
     }
+    if (fraction)
+        *--start = '.';
     do {
-        *--start = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
+        *--start = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
     if (negative)
         *--start = '-';
     return start;
