@@ -149,6 +149,10 @@ void PostgresStatement::execute() {
     // row when streamed. The server's statement_timeout counts until the last row is sent, and
     // a streamed statement sends its rows while the pages are made: for it the limit is lifted
     // on the server and kept here instead, a block at a time (RowStream restarts the clock).
+    // libpq refuses a statement while another one's rows are read, but would queue it in the
+    // other's pipeline, to be read as that one's results.
+    if (PQpipelineStatus(m_connection) != PQ_PIPELINE_OFF)
+        throw DatabaseError(QStringLiteral("another command is already in progress"), {}, m_sql);
     bool sent = false;
     if (!m_streamed)
         sent = sendStatement();

@@ -251,6 +251,9 @@ TEST_F(PostgresDriverTest, StreamedRowsComeAsKeptOnesAndAStreamEndedEarlyFreesTh
             query.setForwardOnly(true);
             query.open();
             query.next();
+            // The session is the stream's until it ends.
+            expectDatabaseError([&] { serverLimit(streaming); },
+                                u"another command is already in progress"_s, {}, {});
             ending.end();
             // The session is free for the next statement.
             EXPECT_EQ(serverLimit(streaming), expectedLimit);
