@@ -17,7 +17,8 @@ class ResultReader;
 /// consumer that reads every row once, in order, holds one block at a time. The statement is
 /// freed after its last row, by release(), and when the connection closes or loses its session
 /// (a read after that throws DatabaseError). Each block gets the connection's whole statement
-/// time limit; a cancel request made between blocks stops the next one.
+/// time limit, counted from the start of its read; a cancel request made between blocks stops
+/// the next one.
 class RowStream {
 public:
     /// Made by Query::openStream() with the statement just executed on `connection`.

@@ -14,23 +14,38 @@ void StatementControl::restartClock() {
     m_lastWatched = m_started;
 }
 
+void StatementControl::setWatcher(StatementWatcher* watcher) {
+    m_watcherThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    m_watcher.store(watcher, std::memory_order_release);
+}
+
+StatementWatcher* StatementControl::watcherHere() const {
+    // A watcher pumps its own thread's events: told from a worker thread reading rows ahead, it
+    // would run that thread's windows from the wrong one.
+    if (m_watcherThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+        return nullptr;
+    return m_watcher.load(std::memory_order_acquire);
+}
+
 StatementControl::Stop StatementControl::check() {
-    if (m_watcher && Clock::now() - m_lastWatched >= checkInterval)
+    if (watcherHere() && Clock::now() - m_lastWatched >= checkInterval)
         return checkNow();
-    if (m_cancelRequested.load(std::memory_order_relaxed))
-        return Stop::Cancelled;
-    if (m_timeout.count() > 0 && Clock::now() - m_started >= m_timeout)
-        return Stop::TimedOut;
-    return Stop::None;
+    return stopNow(Clock::now());
 }
 
 StatementControl::Stop StatementControl::checkNow() {
-    m_lastWatched = Clock::now();
-    if (m_watcher && m_watcher->statementRunning())
-        cancel();
+    if (StatementWatcher* watcher = watcherHere()) {
+        m_lastWatched = Clock::now();
+        if (watcher->statementRunning())
+            cancel();
+    }
+    return stopNow(Clock::now());
+}
+
+StatementControl::Stop StatementControl::stopNow(Clock::time_point now) const {
     if (m_cancelRequested.load(std::memory_order_relaxed))
         return Stop::Cancelled;
-    if (m_timeout.count() > 0 && m_lastWatched - m_started >= m_timeout)
+    if (m_timeout.count() > 0 && now - m_started >= m_timeout)
         return Stop::TimedOut;
     return Stop::None;
 }

@@ -8,12 +8,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace korva {
 
-/// Told about a running statement on the thread that runs it, about every 50 ms, from the
-/// moment it is sent until its rows are read. It may process the thread's events (a progress
-/// window's "Cancelar" button), but must not run statements on the same connection.
+/// Told about a running statement, about every 50 ms, from the moment it is sent until its rows
+/// are read, on the thread that made it the watcher only: rows read on another thread are read
+/// without it. It may process the thread's events (a progress window's "Cancelar" button), but
+/// must not run statements on the same connection.
 class StatementWatcher {
 public:
     virtual ~StatementWatcher() = default;
@@ -35,9 +37,10 @@ public:
 
     enum class Stop { None, Cancelled, TimedOut };
 
-    /// The watcher of every statement from now on; null for none. Not owned.
-    void setWatcher(StatementWatcher* watcher) { m_watcher = watcher; }
-    StatementWatcher* watcher() const { return m_watcher; }
+    /// The watcher of every statement from now on, told on the calling thread only; null for
+    /// none. Not owned.
+    void setWatcher(StatementWatcher* watcher);
+    StatementWatcher* watcher() const { return m_watcher.load(std::memory_order_relaxed); }
 
     /// The longest a statement may run (and wait for a lock); zero for no limit.
     void setTimeout(std::chrono::seconds timeout) { m_timeout = timeout; }
@@ -52,7 +55,8 @@ public:
     /// starts again, and a cancel request made meanwhile stands.
     void restartClock();
     /// Why the running statement must stop now, if it must. Lets the watcher know, at most
-    /// once per check interval; a watcher that asks to cancel counts as a cancel request.
+    /// once per check interval, when called on the watcher's thread; a watcher that asks to
+    /// cancel counts as a cancel request. Safe on any thread that runs the statement.
     Stop check();
     /// Like check(), but the watcher is told at once: for a driver that has just waited.
     Stop checkNow();
@@ -70,7 +74,15 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    StatementWatcher* m_watcher = nullptr;
+    /// The watcher, when it is to be told on this thread.
+    StatementWatcher* watcherHere() const;
+    /// Why the statement must stop, the watcher aside.
+    Stop stopNow(Clock::time_point now) const;
+
+    // A block of rows may be read on a worker thread while the watcher's thread changes the
+    // watcher: both are read together only on the watcher's thread.
+    std::atomic<StatementWatcher*> m_watcher{nullptr};
+    std::atomic<std::thread::id> m_watcherThread;
     std::chrono::seconds m_timeout{0};
     std::atomic<bool> m_cancelRequested{false};
     Clock::time_point m_started;
