@@ -39,12 +39,13 @@ qsizetype RowStream::readBlock(RowTable& block, qsizetype maxRows) {
         throw DatabaseError(QStringLiteral("The connection was closed while the statement's rows "
                                            "were being read"),
                             {}, m_sql);
+    // The worker would wait for that statement to end, and the statement for the worker.
+    if (m_readsAhead && m_connection->turns().callerHasTurn())
+        throw DatabaseError(QStringLiteral("The statement's rows cannot be read while another "
+                                           "statement runs on the same connection"),
+                            {}, m_sql);
     StatementControl& control = m_connection->statementControl();
     try {
-        if (m_readsAhead && m_connection->turns().callerHasTurn())
-            throw DatabaseError(QStringLiteral("The statement's rows cannot be read while another "
-                                               "statement runs on the same connection"),
-                                {}, m_sql);
         // The first two blocks are asked for at once: from then on the worker reads the block
         // after the one the consumer uses.
         if (!m_started && m_readsAhead)

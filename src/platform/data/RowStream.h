@@ -41,7 +41,7 @@ public:
     /// how many were read (0 once every row was). A statement that fails here is freed, and a
     /// session it lost is dropped, as for a statement run at once. On a worker, not while the
     /// caller's thread runs a statement on the connection (from a watcher): that throws
-    /// DatabaseError, since the worker would wait for the statement and the statement for it.
+    /// DatabaseError and leaves the stream as it was.
     qsizetype readBlock(RowTable& block, qsizetype maxRows);
     /// The block's columns with the driver's type for a column that has had only nulls.
     std::vector<ColumnDescription> shownColumns(const RowTable& block) const;

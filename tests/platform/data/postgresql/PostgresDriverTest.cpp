@@ -179,46 +179,51 @@ TEST_F(PostgresDriverTest, StatementErrorsCarryTheServerMessageAndSqlState) {
 }
 
 TEST_F(PostgresDriverTest, StreamedRowsComeAsKeptOnesAndAStreamEndedEarlyFreesTheSession) {
-    Query query(connection);
-    query.setText(u"SELECT X, CASE WHEN X = 1700 THEN X + 0.5 ELSE X * 2 END AS MIXED,"
-                  "       CAST(NULL AS numeric) AS NONE, CONCAT('row ', X) AS NAME"
-                  "  FROM generate_series(1, 2500) X ORDER BY X"_s);
-    EXPECT_EQ(expectStreamedRowsAsKept(query).size(), 2500);
+    for (const QueueThread reading : {QueueThread::CallerThread, QueueThread::WorkerThread}) {
+        SCOPED_TRACE(reading == QueueThread::CallerThread ? "on the caller's thread"
+                                                          : "read ahead on a worker");
+        Query query(connection);
+        query.setReadingThread(reading);
+        query.setText(u"SELECT X, CASE WHEN X = 1700 THEN X + 0.5 ELSE X * 2 END AS MIXED,"
+                      "       CAST(NULL AS numeric) AS NONE, CONCAT('row ', X) AS NAME"
+                      "  FROM generate_series(1, 2500) X ORDER BY X"_s);
+        EXPECT_EQ(expectStreamedRowsAsKept(query).size(), 2500);
 
-    const auto readAll = [&] {
-        while (!query.eof())
+        const auto readAll = [&] {
+            while (!query.eof())
+                query.next();
+        };
+        struct Ending {
+            const char* name;
+            const char* rows;
+            std::function<void()> end;
+        };
+        const Ending endings[] = {
+            {"closed after a row", "generate_series(1, 1000000) X", [&] { query.close(); }},
+            {"cancelled", "generate_series(1, 1000000) X",
+             [&] {
+                 connection.cancel();
+                 EXPECT_THROW(readAll(), StatementCancelled);
+             }},
+            {"failed by the server", "generate_series(1, 2500) X WHERE 1 / (X - 1500) <> 7",
+             [&] {
+                 expectDatabaseError(readAll, u"division by zero"_s, u"22012"_s, {});
+                 EXPECT_EQ(query.recNo(), 1000) << "the block before the failure was read";
+             }},
+        };
+        for (const Ending& ending : endings) {
+            SCOPED_TRACE(ending.name);
+            query.setText(u"SELECT X FROM "_s + QString::fromLatin1(ending.rows));
+            query.setForwardOnly(true);
+            query.open();
             query.next();
-    };
-    struct Ending {
-        const char* name;
-        const char* rows;
-        std::function<void()> end;
-    };
-    const Ending endings[] = {
-        {"closed after a row", "generate_series(1, 1000000) X", [&] { query.close(); }},
-        {"cancelled", "generate_series(1, 1000000) X",
-         [&] {
-             connection.cancel();
-             EXPECT_THROW(readAll(), StatementCancelled);
-         }},
-        {"failed by the server", "generate_series(1, 2500) X WHERE 1 / (X - 1500) <> 7",
-         [&] {
-             expectDatabaseError(readAll, u"division by zero"_s, u"22012"_s, {});
-             EXPECT_EQ(query.recNo(), 1000) << "the block before the failure was read";
-         }},
-    };
-    for (const Ending& ending : endings) {
-        SCOPED_TRACE(ending.name);
-        query.setText(u"SELECT X FROM "_s + QString::fromLatin1(ending.rows));
-        query.setForwardOnly(true);
-        query.open();
-        query.next();
-        ending.end();
-        // The session is free for the next statement.
-        Query next(connection);
-        next.setText(u"SELECT 2 AS TWO"_s);
-        next.open();
-        EXPECT_EQ(next.fieldByName(u"two"_s).asInteger(), 2);
+            ending.end();
+            // The session is free for the next statement.
+            Query next(connection);
+            next.setText(u"SELECT 2 AS TWO"_s);
+            next.open();
+            EXPECT_EQ(next.fieldByName(u"two"_s).asInteger(), 2);
+        }
     }
 }
 
