@@ -11,39 +11,39 @@ void StatementControl::begin() {
 
 void StatementControl::restartClock() {
     m_started = Clock::now();
-    m_lastWatched = m_started;
-}
-
-void StatementControl::setWatcher(StatementWatcher* watcher) {
-    m_watcherThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
-    m_watcher.store(watcher, std::memory_order_release);
-}
-
-StatementWatcher* StatementControl::watcherHere() const {
-    // A watcher pumps its own thread's events: told from a worker thread reading rows ahead, it
-    // would run that thread's windows from the wrong one.
-    if (m_watcherThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
-        return nullptr;
-    return m_watcher.load(std::memory_order_acquire);
+    // The watcher's own clock is the consumer's, which may be telling it now.
+    if (!m_readAheadStop)
+        m_lastWatched = m_started;
 }
 
 StatementControl::Stop StatementControl::check() {
-    if (watcherHere() && Clock::now() - m_lastWatched >= checkInterval)
+    const Clock::time_point now = Clock::now();
+    if (!m_readAheadStop && m_watcher && now - m_lastWatched >= checkInterval)
         return checkNow();
-    return stopNow(Clock::now());
+    return stopNow(now);
 }
 
 StatementControl::Stop StatementControl::checkNow() {
-    if (StatementWatcher* watcher = watcherHere()) {
+    if (!m_readAheadStop) {
         m_lastWatched = Clock::now();
-        if (watcher->statementRunning())
+        if (m_watcher && m_watcher->statementRunning())
             cancel();
     }
     return stopNow(Clock::now());
 }
 
+bool StatementControl::watch() {
+    if (m_watcher && Clock::now() - m_lastWatched >= checkInterval) {
+        m_lastWatched = Clock::now();
+        if (m_watcher->statementRunning())
+            cancel();
+    }
+    return m_cancelRequested.load(std::memory_order_relaxed);
+}
+
 StatementControl::Stop StatementControl::stopNow(Clock::time_point now) const {
-    if (m_cancelRequested.load(std::memory_order_relaxed))
+    if (m_cancelRequested.load(std::memory_order_relaxed) ||
+        (m_readAheadStop && m_readAheadStop->load(std::memory_order_relaxed)))
         return Stop::Cancelled;
     if (m_timeout.count() > 0 && now - m_started >= m_timeout)
         return Stop::TimedOut;

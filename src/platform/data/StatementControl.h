@@ -8,14 +8,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 namespace korva {
 
-/// Told about a running statement, about every 50 ms, from the moment it is sent until its rows
-/// are read, on the thread that made it the watcher only: rows read on another thread are read
-/// without it. It may process the thread's events (a progress window's "Cancelar" button), but
-/// must not run statements on the same connection.
+/// Told about a running statement on the thread that runs it, about every 50 ms, from the
+/// moment it is sent until its rows are read. It may process the thread's events (a progress
+/// window's "Cancelar" button), but must not run statements on the same connection.
 class StatementWatcher {
 public:
     virtual ~StatementWatcher() = default;
@@ -37,10 +35,9 @@ public:
 
     enum class Stop { None, Cancelled, TimedOut };
 
-    /// The watcher of every statement from now on, told on the calling thread only; null for
-    /// none. Not owned.
-    void setWatcher(StatementWatcher* watcher);
-    StatementWatcher* watcher() const { return m_watcher.load(std::memory_order_relaxed); }
+    /// The watcher of every statement from now on; null for none. Not owned.
+    void setWatcher(StatementWatcher* watcher) { m_watcher = watcher; }
+    StatementWatcher* watcher() const { return m_watcher; }
 
     /// The longest a statement may run (and wait for a lock); zero for no limit.
     void setTimeout(std::chrono::seconds timeout) { m_timeout = timeout; }
@@ -55,11 +52,14 @@ public:
     /// starts again, and a cancel request made meanwhile stands.
     void restartClock();
     /// Why the running statement must stop now, if it must. Lets the watcher know, at most
-    /// once per check interval, when called on the watcher's thread; a watcher that asks to
-    /// cancel counts as a cancel request. Safe on any thread that runs the statement.
+    /// once per check interval; a watcher that asks to cancel counts as a cancel request.
     Stop check();
     /// Like check(), but the watcher is told at once: for a driver that has just waited.
     Stop checkNow();
+    /// For the caller's thread while a worker reads its statement's rows: lets the watcher
+    /// know, at most once per check interval, and says whether a cancel is requested (a watcher
+    /// that asks to cancel counts). The worker keeps the time limit.
+    bool watch();
     /// Time the running statement has run.
     std::chrono::milliseconds elapsed() const;
 
@@ -71,22 +71,37 @@ public:
     /// The DatabaseError for a statement that waited the whole time limit for a lock.
     DatabaseError lockTimeoutError(const QString& statement) const;
 
+    /// For its lifetime, the control serves a worker that reads a statement's rows ahead of
+    /// their consumer; make it within the worker's turn on the connection. Its checks then tell
+    /// no watcher, which belongs to the consumer's thread (the consumer tells it while it
+    /// waits), and `stop` counts as a cancel request.
+    class ReadAhead {
+    public:
+        ReadAhead(StatementControl& control, const std::atomic<bool>& stop)
+            : m_control(control) {
+            control.m_readAheadStop = &stop;
+        }
+        ~ReadAhead() { m_control.m_readAheadStop = nullptr; }
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+
+    private:
+        StatementControl& m_control;
+    };
+
 private:
     using Clock = std::chrono::steady_clock;
 
-    /// The watcher, when it is to be told on this thread.
-    StatementWatcher* watcherHere() const;
-    /// Why the statement must stop, the watcher aside.
+    /// Why the running statement must stop now, without telling the watcher.
     Stop stopNow(Clock::time_point now) const;
 
-    // A block of rows may be read on a worker thread while the watcher's thread changes the
-    // watcher: both are read together only on the watcher's thread.
-    std::atomic<StatementWatcher*> m_watcher{nullptr};
-    std::atomic<std::thread::id> m_watcherThread;
+    StatementWatcher* m_watcher = nullptr;
     std::chrono::seconds m_timeout{0};
     std::atomic<bool> m_cancelRequested{false};
     Clock::time_point m_started;
     Clock::time_point m_lastWatched;
+    /// Set while a worker reads ahead (see ReadAhead).
+    const std::atomic<bool>* m_readAheadStop = nullptr;
 };
 
 /// Makes a watcher the one of a statement control for its own lifetime, then gives the place

@@ -154,30 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Drivers, StatementControlTest,
                              return "";
                          });
 
-TEST(StatementWatcherTest, IsToldOnlyOnTheThreadThatMadeItTheWatcher) {
-    StatementControl control;
-    CountingWatcher watcher(1);
-    control.setWatcher(&watcher);
-    control.begin();
-    std::this_thread::sleep_for(StatementControl::checkInterval);
-    // A worker thread reading rows ahead checks the statement without the watcher, which asks
-    // to cancel when told; a cancel request reaches it all the same.
-    StatementControl::Stop unwatched = StatementControl::Stop::None;
-    StatementControl::Stop cancelled = StatementControl::Stop::None;
-    std::thread worker([&] {
-        unwatched = control.checkNow();
-        control.cancel();
-        cancelled = control.check();
-    });
-    worker.join();
-    EXPECT_EQ(watcher.calls, 0);
-    EXPECT_EQ(unwatched, StatementControl::Stop::None);
-    EXPECT_EQ(cancelled, StatementControl::Stop::Cancelled);
-    control.begin();
-    EXPECT_EQ(control.checkNow(), StatementControl::Stop::Cancelled) << "the watcher asked";
-    EXPECT_EQ(watcher.calls, 1);
-}
-
 TEST(SqliteLockTest, LockedDatabaseWaitsForTheTimeLimitThenSaysSo) {
     QTemporaryDir dir;
     const QString database = u"sqlite:"_s + dir.filePath(u"plant.db"_s);

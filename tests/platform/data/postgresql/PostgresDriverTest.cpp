@@ -201,62 +201,73 @@ TEST_F(PostgresDriverTest, StatementErrorsCarryTheServerMessageAndSqlState) {
 }
 
 TEST_F(PostgresDriverTest, StreamedRowsComeAsKeptOnesAndAStreamEndedEarlyFreesTheSession) {
-    Query kept(connection);
-    kept.setText(u"SELECT X, CASE WHEN X = 1700 THEN X + 0.5 ELSE X * 2 END AS MIXED,"
-                 "       CAST(NULL AS numeric) AS NONE, CONCAT('row ', X) AS NAME"
-                 "  FROM generate_series(1, 2500) X ORDER BY X"_s);
-    EXPECT_EQ(expectStreamedRowsAsKept(kept).size(), 2500);
+    for (const QueueThread reading : {QueueThread::CallerThread, QueueThread::WorkerThread}) {
+        SCOPED_TRACE(reading == QueueThread::CallerThread ? "on the caller's thread"
+                                                          : "read ahead on a worker");
+        Query kept(connection);
+        kept.setReadingThread(reading);
+        kept.setText(u"SELECT X, CASE WHEN X = 1700 THEN X + 0.5 ELSE X * 2 END AS MIXED,"
+                     "       CAST(NULL AS numeric) AS NONE, CONCAT('row ', X) AS NAME"
+                     "  FROM generate_series(1, 2500) X ORDER BY X"_s);
+        EXPECT_EQ(expectStreamedRowsAsKept(kept).size(), 2500);
 
-    Connection streaming;
-    Query query(streaming);
-    qint64 pid = 0;
-    const auto readAll = [&] {
-        while (!query.eof())
-            query.next();
-    };
-    struct Ending {
-        const char* name;
-        const char* rows;
-        std::function<void()> end;
-    };
-    const Ending endings[] = {
-        {"closed after a row", "generate_series(1, 1000000) X", [&] { query.close(); }},
-        {"cancelled", "generate_series(1, 1000000) X",
-         [&] {
-             streaming.cancel();
-             EXPECT_THROW(readAll(), StatementCancelled);
-         }},
-        {"failed by the server", "generate_series(1, 2500) X WHERE 1 / (X - 1500) <> 7",
-         [&] {
-             expectDatabaseError(readAll, u"division by zero"_s, u"22012"_s, {});
-             EXPECT_EQ(query.recNo(), 1000) << "the block before the failure was read";
-         }},
-        // Wide rows, so that few wait in the socket when the session ends.
-        {"its session lost", "generate_series(1, 100000) N, REPEAT('x', 1000) X",
-         [&] {
-             exec(u"SELECT pg_terminate_backend(%1)"_s.arg(pid));
-             expectDatabaseError(readAll, u"terminat"_s, {}, {});
-         }},
-    };
-    // Without a time limit, and with one that the streamed statement runs without on the
-    // server: after any ending the next statement has the server's limit as before (a lost
-    // session is opened again with it).
-    for (const char* limit : {"", "30"}) {
-        configureLimited(streaming, limit);
-        const QString expectedLimit = *limit ? QString::fromLatin1(limit) + u's' : u"0"_s;
-        for (const Ending& ending : endings) {
-            SCOPED_TRACE(std::string(ending.name) + (*limit ? " under a limit" : ""));
-            pid = backendPid(streaming);
-            query.setText(u"SELECT X FROM "_s + QString::fromLatin1(ending.rows));
-            query.setForwardOnly(true);
-            query.open();
-            query.next();
-            // The session is the stream's until it ends.
-            expectDatabaseError([&] { serverLimit(streaming); },
-                                u"another command is already in progress"_s, {}, {});
-            ending.end();
-            // The session is free for the next statement.
-            EXPECT_EQ(serverLimit(streaming), expectedLimit);
+        Connection streaming;
+        Query query(streaming);
+        query.setReadingThread(reading);
+        qint64 pid = 0;
+        const auto readAll = [&] {
+            while (!query.eof())
+                query.next();
+        };
+        struct Ending {
+            const char* name;
+            const char* rows;
+            std::function<void()> end;
+            /// Whether the block read ahead already ends the statement on the server.
+            bool endedAhead = false;
+        };
+        const Ending endings[] = {
+            {"closed after a row", "generate_series(1, 1000000) X", [&] { query.close(); }},
+            {"cancelled", "generate_series(1, 1000000) X",
+             [&] {
+                 streaming.cancel();
+                 EXPECT_THROW(readAll(), StatementCancelled);
+             }},
+            {"failed by the server", "generate_series(1, 2500) X WHERE 1 / (X - 1500) <> 7",
+             [&] {
+                 expectDatabaseError(readAll, u"division by zero"_s, u"22012"_s, {});
+                 EXPECT_EQ(query.recNo(), 1000) << "the block before the failure was read";
+             },
+             reading == QueueThread::WorkerThread},
+            // Wide rows, so that few wait in the socket when the session ends.
+            {"its session lost", "generate_series(1, 100000) N, REPEAT('x', 1000) X",
+             [&] {
+                 exec(u"SELECT pg_terminate_backend(%1)"_s.arg(pid));
+                 expectDatabaseError(readAll, u"terminat"_s, {}, {});
+             }},
+        };
+        // Without a time limit, and with one that the streamed statement runs without on the
+        // server: after any ending the next statement has the server's limit as before (a lost
+        // session is opened again with it).
+        for (const char* limit : {"", "30"}) {
+            configureLimited(streaming, limit);
+            const QString expectedLimit = *limit ? QString::fromLatin1(limit) + u's' : u"0"_s;
+            for (const Ending& ending : endings) {
+                SCOPED_TRACE(std::string(ending.name) + (*limit ? " under a limit" : ""));
+                pid = backendPid(streaming);
+                query.setText(u"SELECT X FROM "_s + QString::fromLatin1(ending.rows));
+                query.setForwardOnly(true);
+                query.open();
+                query.next();
+                // The session is the stream's until it ends; the failure read ahead is kept
+                // for the block that holds it.
+                if (!ending.endedAhead)
+                    expectDatabaseError([&] { serverLimit(streaming); },
+                                        u"another command is already in progress"_s, {}, {});
+                ending.end();
+                // The session is free for the next statement.
+                EXPECT_EQ(serverLimit(streaming), expectedLimit);
+            }
         }
     }
 }
