@@ -1,4 +1,5 @@
-// Opening a data set over a large SQLite table: the fetch into column storage.
+// Opening a data set over a large SQLite table: the fetch into column storage, and reading it
+// forward only, on the caller's thread or ahead of it on a worker.
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -77,6 +78,42 @@ void openDataSet(benchmark::State& state) {
 }
 
 BENCHMARK(openDataSet)->Arg(1'000)->Arg(100'000)->Arg(tableRows)->Unit(benchmark::kMillisecond);
+
+/// Every row read once, in order, by a consumer that takes every field as text, as a report
+/// prints them; the blocks are read on `reading`. Real time: the worker's share is what it
+/// saves.
+void streamDataSet(benchmark::State& state, QueueThread reading) {
+    Connection connection;
+    connection.setDatabase(databaseUri());
+    connection.setParam(sqlite::openModeParam(), u"ReadOnly"_s);
+    Query query(connection);
+    query.setText(u"SELECT * FROM T LIMIT :ROWS"_s);
+    query.paramByName(u"ROWS"_s).setAsInteger(state.range(0));
+    query.setForwardOnly(true);
+    query.setReadingThread(reading);
+    connection.open();
+
+    for (auto _ : state) {
+        query.close();
+        query.open();
+        for (; !query.eof(); query.next()) {
+            for (int field = 0; field < query.fieldCount(); ++field)
+                benchmark::DoNotOptimize(query.field(field).asString());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK_CAPTURE(streamDataSet, caller, QueueThread::CallerThread)
+    ->Arg(100'000)
+    ->Arg(tableRows)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamDataSet, worker, QueueThread::WorkerThread)
+    ->Arg(100'000)
+    ->Arg(tableRows)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace korva

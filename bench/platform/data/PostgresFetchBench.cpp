@@ -1,6 +1,6 @@
 // Opening a data set over a large PostgreSQL table through libpq and through ODBC (psqlODBC),
 // beside psql running the same query to /dev/null: what the data layer adds to the server's
-// and the client library's own work.
+// and the client library's own work. And what a statement time limit adds to a streamed one.
 #include "PostgresScratchDatabase.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -120,6 +120,34 @@ void psqlToDevNull(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+/// A one-row statement run and read, its rows kept or streamed, on a session with the time
+/// limit `limit` (seconds, empty for none): a streamed statement under a limit is sent between
+/// the settings that lift the server's limit for it. A kept statement is one round trip.
+void oneRowStatement(benchmark::State& state, const char* limit, bool streamed) {
+    if (serverUri().isEmpty()) {
+        state.SkipWithError("KORVA_TEST_POSTGRES_URI is not set: start a test server first");
+        return;
+    }
+    Connection connection;
+    connection.setDatabase(serverUri());
+    connection.setParam(Connection::statementTimeoutParam(), QString::fromLatin1(limit));
+    Query query(connection);
+    query.setText(u"SELECT 1 AS ONE"_s);
+    query.setForwardOnly(streamed);
+    connection.open();
+    for (auto _ : state) {
+        query.open();
+        while (!query.eof())
+            query.next();
+        query.close();
+    }
+}
+
+BENCHMARK_CAPTURE(oneRowStatement, kept, "", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(oneRowStatement, streamed, "", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(oneRowStatement, keptUnderLimit, "60", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(oneRowStatement, streamedUnderLimit, "60", true)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(openDataSet, libpq, false)
     ->Arg(1'000)

@@ -117,7 +117,7 @@ void Connection::dropLostSession() {
 }
 
 void Connection::releaseStreams() noexcept {
-    // A statement never outlives the session it runs on.
+    // A statement never outlives the session it runs on; its worker, if any, is joined first.
     for (RowStream* stream : m_streams)
         stream->release();
 }
@@ -140,6 +140,7 @@ void Connection::setSessionValue(const QString& name, const QString& value) {
 }
 
 Dialect Connection::dialect() {
+    const CallerTurn turn(m_turns, &m_statementControl);
     return driverConnection().dialect();
 }
 
@@ -156,6 +157,7 @@ DriverConnection& Connection::driverConnection() {
 }
 
 std::any Connection::anyNativeHandle() {
+    const CallerTurn turn(m_turns, &m_statementControl);
     return driverConnection().nativeHandle();
 }
 

@@ -2,6 +2,7 @@
 // that prepares every new session.
 #pragma once
 
+#include "platform/data/ConnectionTurns.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/SessionHook.h"
 #include "platform/data/StatementControl.h"
@@ -75,6 +76,10 @@ public:
     /// Asks the running statement to stop (it then throws StatementCancelled). Safe from any
     /// thread and from a signal handler.
     void cancel() noexcept { m_statementControl.cancel(); }
+    /// Who uses the driver connection now: this connection's caller, or a worker reading a
+    /// streamed statement's rows ahead. Everything that touches the driver connection on the
+    /// caller's thread holds a CallerTurn (Query does).
+    ConnectionTurns& turns() { return m_turns; }
 
     /// The dialect of the driver; opens the connection when closed.
     Dialect dialect();
@@ -95,11 +100,11 @@ public:
     void setTypeMapRules(std::vector<TypeMapRule> rules) { m_typeMapRules = std::move(rules); }
     const std::vector<TypeMapRule>& typeMapRules() const { return m_typeMapRules; }
 
-    /// The open driver connection, opening on demand; for queries.
+    /// The open driver connection, opening on demand; for queries, within a CallerTurn.
     DriverConnection& driverConnection();
     /// Throws `error` as the failure of statement `sql`, after dropping the session when the
     /// failure lost it (class 08, or the driver finds the session gone), so that the next
-    /// use opens a new one rather than failing the same way.
+    /// use opens a new one rather than failing the same way. Within a CallerTurn.
     [[noreturn]] void failStatement(const DatabaseError& error, const QString& sql);
 
     /// A stream of rows keeps its statement open on this connection until it is closed.
@@ -115,6 +120,7 @@ private:
     std::unique_ptr<SessionHook> m_sessionHook;
     std::vector<std::pair<QString, QString>> m_sessionValues;
     StatementControl m_statementControl;
+    ConnectionTurns m_turns;
     std::vector<TypeMapRule> m_typeMapRules = sessionTypeMapRules();
     std::vector<RowStream*> m_streams;
 };

@@ -19,10 +19,10 @@ RowTable DataSet::fetchRows() {
     return m_query->fetchAll();
 }
 
-std::unique_ptr<RowStream> DataSet::openRowStream() {
+std::unique_ptr<RowStream> DataSet::openRowStream(QueueThread reading) {
     if (!m_query)
         throw DatabaseError(QStringLiteral("The data set has no query to open"));
-    return m_query->openStream();
+    return m_query->openStream(reading);
 }
 
 void DataSet::setForwardOnly(bool forwardOnly) {
@@ -38,7 +38,7 @@ void DataSet::open() {
         makeFields(table);
         m_rowCount = table.rowCount;
     } else {
-        m_stream = openRowStream();
+        m_stream = openRowStream(m_readingThread);
         m_nextBlock = m_stream->emptyBlock();
         RowTable fields = m_stream->emptyBlock();
         makeFields(fields);

@@ -25,7 +25,8 @@ class Query;
 /// row once, in order (a report printed or written to a file), whose memory then no longer
 /// grows with the rows. It cannot go back or know its rows ahead: prior(), last(), setRecNo(),
 /// locate(), recordCount() and first() once next() has moved throw DatabaseError. The
-/// statement is freed after the last row and by close().
+/// statement is freed after the last row and by close(). On a machine with a second core it
+/// reads the next block on a worker thread while the current one is used (see RowStream).
 class DataSet {
 public:
     DataSet();
@@ -40,6 +41,9 @@ public:
     /// Reads the rows forward only from the next open on; closes the data set.
     void setForwardOnly(bool forwardOnly);
     bool forwardOnly() const { return m_forwardOnly; }
+    /// Where a forward-only data set reads its blocks from the next open on; the rows are the
+    /// same either way.
+    void setReadingThread(QueueThread thread) { m_readingThread = thread; }
 
     /// Runs the query and moves to the first row; does nothing when already open.
     void open();
@@ -77,8 +81,9 @@ public:
 protected:
     /// Every row of the result this data set shows.
     virtual RowTable fetchRows();
-    /// The rows of the result this data set shows, when it reads them forward only.
-    virtual std::unique_ptr<RowStream> openRowStream();
+    /// The rows of the result this data set shows, when it reads them forward only, read on
+    /// `reading`.
+    virtual std::unique_ptr<RowStream> openRowStream(QueueThread reading);
 
 private:
     friend class Field;
@@ -104,6 +109,7 @@ private:
     qsizetype m_rowCount = 0;         ///< rows held: every row, or those of the current block
     qsizetype m_row = 0;
     bool m_forwardOnly = false;
+    QueueThread m_readingThread = workerWhenSecondCore();
     std::unique_ptr<RowStream> m_stream;
     RowTable m_nextBlock;       ///< storage the next block is read into
     qsizetype m_blockStart = 0; ///< rows before the current block

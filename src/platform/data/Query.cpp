@@ -39,6 +39,11 @@ QString Query::text() const {
 }
 
 template <typename Work> auto Query::run(RowReading reading, Work work) {
+    // A worker reading a streamed statement's rows on this connection ends its block first.
+    const CallerTurn turn(m_connection.turns(), &m_connection.statementControl());
+    // A cancel requested meanwhile stops this statement before it is sent.
+    if (turn.cancelledWhileWaiting())
+        throw StatementCancelled();
     DriverConnection& driver = m_connection.driverConnection();
     // The statement's clock starts before it is prepared: preparing may wait for a lock.
     m_connection.statementControl().begin();
@@ -76,11 +81,11 @@ RowTable Query::fetchAll() {
                });
 }
 
-std::unique_ptr<RowStream> Query::openStream() {
-    return run(RowReading::Streamed,
-               [this](std::unique_ptr<DriverStatement>& statement, const QString& sql) {
-                   return std::make_unique<RowStream>(m_connection, std::move(statement), sql);
-               });
+std::unique_ptr<RowStream> Query::openStream(QueueThread reading) {
+    return run(RowReading::Streamed, [this, reading](std::unique_ptr<DriverStatement>& statement,
+                                                     const QString& sql) {
+        return std::make_unique<RowStream>(m_connection, std::move(statement), sql, reading);
+    });
 }
 
 } // namespace korva

@@ -37,12 +37,15 @@ public:
     void execSql();
     /// Runs the statement and returns every row, leaving this query as it is.
     RowTable fetchAll();
-    /// Runs the statement and leaves it open for its rows to be read a block at a time.
-    std::unique_ptr<RowStream> openStream();
+    /// Runs the statement and leaves it open for its rows to be read a block at a time, on
+    /// `reading`.
+    std::unique_ptr<RowStream> openStream(QueueThread reading);
 
 protected:
     RowTable fetchRows() override { return fetchAll(); }
-    std::unique_ptr<RowStream> openRowStream() override { return openStream(); }
+    std::unique_ptr<RowStream> openRowStream(QueueThread reading) override {
+        return openStream(reading);
+    }
 
 private:
     /// How the driver is asked to deliver the rows.

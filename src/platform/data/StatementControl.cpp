@@ -11,26 +11,41 @@ void StatementControl::begin() {
 
 void StatementControl::restartClock() {
     m_started = Clock::now();
-    m_lastWatched = m_started;
+    // The watcher's own clock is the consumer's, which may be telling it now.
+    if (!m_readAheadStop)
+        m_lastWatched = m_started;
 }
 
 StatementControl::Stop StatementControl::check() {
-    if (m_watcher && Clock::now() - m_lastWatched >= checkInterval)
+    const Clock::time_point now = Clock::now();
+    if (!m_readAheadStop && m_watcher && now - m_lastWatched >= checkInterval)
         return checkNow();
-    if (m_cancelRequested.load(std::memory_order_relaxed))
-        return Stop::Cancelled;
-    if (m_timeout.count() > 0 && Clock::now() - m_started >= m_timeout)
-        return Stop::TimedOut;
-    return Stop::None;
+    return stopNow(now);
 }
 
 StatementControl::Stop StatementControl::checkNow() {
-    m_lastWatched = Clock::now();
-    if (m_watcher && m_watcher->statementRunning())
-        cancel();
-    if (m_cancelRequested.load(std::memory_order_relaxed))
+    if (!m_readAheadStop) {
+        m_lastWatched = Clock::now();
+        if (m_watcher && m_watcher->statementRunning())
+            cancel();
+    }
+    return stopNow(Clock::now());
+}
+
+bool StatementControl::watch() {
+    if (m_watcher && Clock::now() - m_lastWatched >= checkInterval) {
+        m_lastWatched = Clock::now();
+        if (m_watcher->statementRunning())
+            cancel();
+    }
+    return m_cancelRequested.load(std::memory_order_relaxed);
+}
+
+StatementControl::Stop StatementControl::stopNow(Clock::time_point now) const {
+    if (m_cancelRequested.load(std::memory_order_relaxed) ||
+        (m_readAheadStop && m_readAheadStop->load(std::memory_order_relaxed)))
         return Stop::Cancelled;
-    if (m_timeout.count() > 0 && m_lastWatched - m_started >= m_timeout)
+    if (m_timeout.count() > 0 && now - m_started >= m_timeout)
         return Stop::TimedOut;
     return Stop::None;
 }

@@ -56,6 +56,10 @@ public:
     Stop check();
     /// Like check(), but the watcher is told at once: for a driver that has just waited.
     Stop checkNow();
+    /// For the caller's thread while a worker reads its statement's rows: lets the watcher
+    /// know, at most once per check interval, and says whether a cancel is requested (a watcher
+    /// that asks to cancel counts). The worker keeps the time limit.
+    bool watch();
     /// Time the running statement has run.
     std::chrono::milliseconds elapsed() const;
 
@@ -67,14 +71,37 @@ public:
     /// The DatabaseError for a statement that waited the whole time limit for a lock.
     DatabaseError lockTimeoutError(const QString& statement) const;
 
+    /// For its lifetime, the control serves a worker that reads a statement's rows ahead of
+    /// their consumer; make it within the worker's turn on the connection. Its checks then tell
+    /// no watcher, which belongs to the consumer's thread (the consumer tells it while it
+    /// waits), and `stop` counts as a cancel request.
+    class ReadAhead {
+    public:
+        ReadAhead(StatementControl& control, const std::atomic<bool>& stop)
+            : m_control(control) {
+            control.m_readAheadStop = &stop;
+        }
+        ~ReadAhead() { m_control.m_readAheadStop = nullptr; }
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+
+    private:
+        StatementControl& m_control;
+    };
+
 private:
     using Clock = std::chrono::steady_clock;
+
+    /// Why the running statement must stop now, without telling the watcher.
+    Stop stopNow(Clock::time_point now) const;
 
     StatementWatcher* m_watcher = nullptr;
     std::chrono::seconds m_timeout{0};
     std::atomic<bool> m_cancelRequested{false};
     Clock::time_point m_started;
     Clock::time_point m_lastWatched;
+    /// Set while a worker reads ahead (see ReadAhead).
+    const std::atomic<bool>* m_readAheadStop = nullptr;
 };
 
 /// Makes a watcher the one of a statement control for its own lifetime, then gives the place

@@ -82,12 +82,32 @@ bool readAvailable(pg_conn* connection) {
     return PQconsumeInput(connection) != 0;
 }
 
+/// How well a result stands for the statement it ends: a failure over the rows' end over a
+/// command's result (the settings a pipeline sends around its statement), over a row.
+int weight(const pg_result* result) {
+    switch (PQresultStatus(result)) {
+    case PGRES_SINGLE_TUPLE:
+    case PGRES_PIPELINE_SYNC:
+        return 0;
+    case PGRES_TUPLES_OK:
+        return 2;
+    case PGRES_FATAL_ERROR:
+    case PGRES_NONFATAL_ERROR:
+    case PGRES_BAD_RESPONSE:
+    case PGRES_PIPELINE_ABORTED:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
 } // namespace
 
 WaitedResult waitForResult(pg_conn* connection, StatementControl& control, ResultWait wait) {
     WaitedResult waited;
     CancelRequest cancel;
     bool broken = false;
+    bool betweenStatements = false;
     for (;;) {
         // Abandoning asks at once; a row already received is dropped without waiting.
         if (wait == ResultWait::Abandon && !cancel.sent()) {
@@ -117,15 +137,29 @@ WaitedResult waitForResult(pg_conn* connection, StatementControl& control, Resul
         // Not busy, or broken: libpq returns what it has (the error of a broken connection)
         // without waiting.
         PGresult* result = PQgetResult(connection);
-        if (!result)
+        if (!result) {
+            // The statement's end; in a pipeline, the end of one of its statements, whose next
+            // one comes row by row (a pipeline carries a streamed statement). Two in a row: the
+            // pipeline has nothing more to give (the connection broke).
+            if (PQpipelineStatus(connection) == PQ_PIPELINE_OFF || betweenStatements)
+                break;
+            betweenStatements = true;
+            PQsetSingleRowMode(connection);
+            continue;
+        }
+        betweenStatements = false;
+        if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            PQexitPipelineMode(connection);
             break;
+        }
         const bool row = PQresultStatus(result) == PGRES_SINGLE_TUPLE;
         if (row && wait == ResultWait::NextRow && waited.stop == StatementControl::Stop::None) {
             waited.result.reset(result);
             return waited;
         }
         // A statement stopped keeps its final result (the server's error), not a row.
-        if (!waited.result || PQresultStatus(waited.result.get()) == PGRES_SINGLE_TUPLE)
+        if (!waited.result || weight(result) > weight(waited.result.get()))
             waited.result.reset(result);
         else
             PQclear(result);

@@ -19,18 +19,21 @@ struct WaitedResult {
 
 /// What a wait for results waits for.
 enum class ResultWait {
-    Statement, ///< every result of the statement; the first one is kept
+    Statement, ///< every result of the statement; the one that stands for it is kept
     NextRow,   ///< in single-row mode: the next row, or the statement's end or failure
     Abandon,   ///< the statement is asked to stop at once, and its results are dropped
 };
 
 /// Waits for the result of the statement sent on `connection`, reading the socket as data
-/// arrives and checking `control` in between (except when abandoning). When the statement must
-/// stop, the server is asked to cancel it from a short-lived child process (libpq's cancel
-/// request waits for the server), which ends before this returns, and the rows that still
-/// arrive are dropped for the statement's final result. A server that has not ended the
-/// statement half a second later loses the session instead, so that a frozen server never
-/// holds the caller.
+/// arrives and checking `control` (cancel requests, the time limit by the control's clock, the
+/// watcher) in between, except when abandoning. A statement sent in a pipeline, between the
+/// settings that lift the server's time limit for it, ends with the pipeline's sync, which
+/// leaves pipeline mode; its rows come one at a time, and the settings' own results are
+/// dropped unless one failed. When the statement must stop, the server is asked to cancel it
+/// from a short-lived child process (libpq's cancel request waits for the server), which ends
+/// before this returns, and the rows that still arrive are dropped for the statement's final
+/// result. A server that has not ended the statement half a second later loses the session
+/// instead, so that a frozen server never holds the caller.
 WaitedResult waitForResult(pg_conn* connection, StatementControl& control,
                            ResultWait wait = ResultWait::Statement);
 

@@ -38,6 +38,14 @@ QByteArrayView withoutZone(QByteArrayView text) {
     return text;
 }
 
+/// The most values one statement can bind.
+constexpr size_t maxParams = 65535;
+
+/// Sends a statement without values; false when libpq refuses.
+bool sendCommand(pg_conn* connection, const char* command) {
+    return PQsendQueryParams(connection, command, 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+}
+
 } // namespace
 
 void ConnectionCloser::operator()(pg_conn* connection) const {
@@ -55,6 +63,13 @@ PostgresStatement::PostgresStatement(pg_conn* connection, const QString& sql,
     , m_sql(sql) {}
 
 void PostgresStatement::bind(const std::vector<const Param*>& values) {
+    // The protocol counts a statement's values in 16 bits. libpq would say so too, but only
+    // once a pipeline may have begun.
+    if (values.size() > maxParams)
+        throw DatabaseError(QStringLiteral("A statement takes at most %1 values; this one has %2")
+                                .arg(maxParams)
+                                .arg(values.size()),
+                            {}, m_sql);
     const size_t count = values.size();
     m_paramTypes.assign(count, typeOid::unknown);
     m_paramValues.assign(count, QByteArray());
@@ -100,13 +115,10 @@ void PostgresStatement::bind(const std::vector<const Param*>& values) {
 }
 
 void PostgresStatement::streamRows() {
-    // The server's statement_timeout counts until the last row is sent, and a streamed
-    // statement sends its rows while the pages are made: under a time limit the rows come
-    // whole, so that a long print is not stopped by the limit.
-    m_streamed = m_control.timeout().count() == 0;
+    m_streamed = true;
 }
 
-void PostgresStatement::execute() {
+bool PostgresStatement::sendStatement() {
     const int count = int(m_paramTypes.size());
     std::vector<const char*> values(size_t(count), nullptr);
     std::vector<int> lengths(size_t(count), 0);
@@ -117,13 +129,40 @@ void PostgresStatement::execute() {
         }
     }
     const QByteArray sql = m_sql.toUtf8();
-    // The extended protocol runs exactly one statement, as the other drivers do. The whole
-    // result arrives in one piece that the fetch converts column by column, or row by row when
-    // streamed.
-    if (!PQsendQueryParams(m_connection, sql.constData(), count, m_paramTypes.data(), values.data(),
-                           lengths.data(), m_paramFormats.data(), 0))
-        fail(nullptr);
-    if (m_streamed && !PQsetSingleRowMode(m_connection))
+    // The extended protocol runs exactly one statement, as the other drivers do.
+    return PQsendQueryParams(m_connection, sql.constData(), count, m_paramTypes.data(),
+                             values.data(), lengths.data(), m_paramFormats.data(), 0) != 0;
+}
+
+bool PostgresStatement::sendWithoutServerLimit() {
+    // One pipeline, one flush: no round trip of its own. Up to the sync the three run in one
+    // transaction, so that when the statement fails or is cancelled (or the RESET is) the SET
+    // rolls back with it, and the session's own limit holds after it in every case. The
+    // statements that follow run again under the server's limit.
+    return PQenterPipelineMode(m_connection) &&
+           sendCommand(m_connection, "SET statement_timeout = 0") && sendStatement() &&
+           sendCommand(m_connection, "RESET statement_timeout") && PQpipelineSync(m_connection);
+}
+
+void PostgresStatement::execute() {
+    // The whole result arrives in one piece that the fetch converts column by column, or row by
+    // row when streamed. The server's statement_timeout counts until the last row is sent, and
+    // a streamed statement sends its rows while the pages are made: for it the limit is lifted
+    // on the server and kept here instead, a block at a time (RowStream restarts the clock).
+    // libpq refuses a statement while another one's rows are read, but would queue it in the
+    // other's pipeline, to be read as that one's results.
+    if (PQpipelineStatus(m_connection) != PQ_PIPELINE_OFF)
+        throw DatabaseError(QStringLiteral("another command is already in progress"), {}, m_sql);
+    bool sent = false;
+    if (!m_streamed)
+        sent = sendStatement();
+    else if (m_control.timeout().count() > 0)
+        sent = sendWithoutServerLimit();
+    else
+        sent = sendStatement() && PQsetSingleRowMode(m_connection);
+    // With the values counted in bind(), a send fails only on a broken connection, whose
+    // session is dropped with whatever a pipeline holds.
+    if (!sent)
         fail(nullptr);
     m_running = m_streamed;
     takeResult(waitForResult(m_connection, m_control,

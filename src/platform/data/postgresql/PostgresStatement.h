@@ -14,9 +14,11 @@ namespace korva::postgresql {
 
 /// Values travel as text with their type's OID (bytes as binary); rows come back as text,
 /// all of them at once, or one at a time (libpq's single-row mode) when streamed, and are
-/// converted here without the locale. The caller's thread keeps checking the statement
-/// control while the server works. A streamed statement freed before its last row asks the
-/// server to stop it, so the session is free for the next statement.
+/// converted here without the locale. The thread that runs it keeps checking the statement
+/// control while the server works. A streamed statement under a time limit runs without the
+/// server's statement_timeout, which would count the time its rows wait for the consumer; the
+/// control's clock limits each wait instead. A streamed statement freed before its last row
+/// asks the server to stop it, so the session is free for the next statement.
 class PostgresStatement final : public DriverStatement {
 public:
     /// `connection` and `control` must outlive this statement.
@@ -43,6 +45,11 @@ public:
     ReadStatus readBytes(int column, QByteArrayView& value) override;
 
 private:
+    /// Sends the statement with its values; false when libpq refuses.
+    bool sendStatement();
+    /// Sends the statement in a pipeline between "SET statement_timeout = 0" and "RESET
+    /// statement_timeout", ended by a sync; false when libpq refuses.
+    bool sendWithoutServerLimit();
     /// Throws the DatabaseError for a failed run: the server's message and SQLSTATE, or
     /// libpq's message when there is no result or the connection is gone.
     [[noreturn]] void fail(const pg_result* result) const;

@@ -4,7 +4,6 @@
 #include "platform/reporting/devices/pdf/PdfDocument.h"
 
 #include <QDateTime>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -17,15 +16,15 @@ PdfDevice::PdfDevice(QString fileName, Compression compression)
 PdfDevice::~PdfDevice() = default;
 
 void PdfDevice::begin(const RunInfo& info) {
-    const bool secondCore =
-        m_compression == Compression::SecondCoreWhenThere && QThread::idealThreadCount() > 1;
+    const QueueThread compression = m_compression == Compression::SecondCoreWhenThere
+                                        ? workerWhenSecondCore()
+                                        : QueueThread::CallerThread;
     m_file = std::make_unique<OutputFile>(m_fileName, u"the PDF file"_s);
     m_document = std::make_unique<pdf::PdfDocument>(
         m_file->device(), m_fileName,
         pdf::DocumentProperties{info.documentName.isEmpty() ? info.reportName : info.documentName,
                                 runSubject(info), QDateTime::currentDateTime()},
-        secondCore ? pdf::DeflateQueue::Where::WorkerThread
-                   : pdf::DeflateQueue::Where::CallerThread);
+        compression);
 }
 
 void PdfDevice::addPage(Page page) {

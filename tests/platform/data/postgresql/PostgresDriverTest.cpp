@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace korva::test {
 namespace {
@@ -29,6 +31,26 @@ protected:
         Query query(connection);
         query.setText(sql);
         query.execSql();
+    }
+
+    /// The first value of a statement run on `on`, its rows kept (not streamed).
+    static QString firstValue(Connection& on, const QString& sql) {
+        Query query(on);
+        query.setText(sql);
+        query.open();
+        return query.field(0).asString();
+    }
+    /// The server's statement_timeout for the statements that are not streamed.
+    static QString serverLimit(Connection& on) {
+        return firstValue(on, u"SHOW statement_timeout"_s);
+    }
+    static qint64 backendPid(Connection& on) {
+        return firstValue(on, u"SELECT pg_backend_pid()"_s).toLongLong();
+    }
+    /// A connection to the scratch database with the given statement time limit in seconds.
+    void configureLimited(Connection& limited, const char* seconds) {
+        database->configure(limited);
+        limited.setParam(Connection::statementTimeoutParam(), QString::fromLatin1(seconds));
     }
 
     std::unique_ptr<PostgresScratchDatabase> database;
@@ -179,53 +201,96 @@ TEST_F(PostgresDriverTest, StatementErrorsCarryTheServerMessageAndSqlState) {
 }
 
 TEST_F(PostgresDriverTest, StreamedRowsComeAsKeptOnesAndAStreamEndedEarlyFreesTheSession) {
-    Query query(connection);
-    query.setText(u"SELECT X, CASE WHEN X = 1700 THEN X + 0.5 ELSE X * 2 END AS MIXED,"
-                  "       CAST(NULL AS numeric) AS NONE, CONCAT('row ', X) AS NAME"
-                  "  FROM generate_series(1, 2500) X ORDER BY X"_s);
-    EXPECT_EQ(expectStreamedRowsAsKept(query).size(), 2500);
+    for (const QueueThread reading : {QueueThread::CallerThread, QueueThread::WorkerThread}) {
+        SCOPED_TRACE(reading == QueueThread::CallerThread ? "on the caller's thread"
+                                                          : "read ahead on a worker");
+        Query kept(connection);
+        kept.setReadingThread(reading);
+        kept.setText(u"SELECT X, CASE WHEN X = 1700 THEN X + 0.5 ELSE X * 2 END AS MIXED,"
+                     "       CAST(NULL AS numeric) AS NONE, CONCAT('row ', X) AS NAME"
+                     "  FROM generate_series(1, 2500) X ORDER BY X"_s);
+        EXPECT_EQ(expectStreamedRowsAsKept(kept).size(), 2500);
 
-    const auto readAll = [&] {
-        while (!query.eof())
-            query.next();
-    };
-    struct Ending {
-        const char* name;
-        const char* rows;
-        std::function<void()> end;
-    };
-    const Ending endings[] = {
-        {"closed after a row", "generate_series(1, 1000000) X", [&] { query.close(); }},
-        {"cancelled", "generate_series(1, 1000000) X",
-         [&] {
-             connection.cancel();
-             EXPECT_THROW(readAll(), StatementCancelled);
-         }},
-        {"failed by the server", "generate_series(1, 2500) X WHERE 1 / (X - 1500) <> 7",
-         [&] {
-             expectDatabaseError(readAll, u"division by zero"_s, u"22012"_s, {});
-             EXPECT_EQ(query.recNo(), 1000) << "the block before the failure was read";
-         }},
-    };
-    for (const Ending& ending : endings) {
-        SCOPED_TRACE(ending.name);
-        query.setText(u"SELECT X FROM "_s + QString::fromLatin1(ending.rows));
-        query.setForwardOnly(true);
-        query.open();
-        query.next();
-        ending.end();
-        // The session is free for the next statement.
-        Query next(connection);
-        next.setText(u"SELECT 2 AS TWO"_s);
-        next.open();
-        EXPECT_EQ(next.fieldByName(u"two"_s).asInteger(), 2);
+        Connection streaming;
+        Query query(streaming);
+        query.setReadingThread(reading);
+        qint64 pid = 0;
+        const auto readAll = [&] {
+            while (!query.eof())
+                query.next();
+        };
+        struct Ending {
+            const char* name;
+            const char* rows;
+            std::function<void()> end;
+            /// Whether the block read ahead already ends the statement on the server.
+            bool endedAhead = false;
+        };
+        const Ending endings[] = {
+            {"closed after a row", "generate_series(1, 1000000) X", [&] { query.close(); }},
+            {"cancelled", "generate_series(1, 1000000) X",
+             [&] {
+                 streaming.cancel();
+                 EXPECT_THROW(readAll(), StatementCancelled);
+             }},
+            {"failed by the server", "generate_series(1, 2500) X WHERE 1 / (X - 1500) <> 7",
+             [&] {
+                 expectDatabaseError(readAll, u"division by zero"_s, u"22012"_s, {});
+                 EXPECT_EQ(query.recNo(), 1000) << "the block before the failure was read";
+             },
+             reading == QueueThread::WorkerThread},
+            // Wide rows, so that few wait in the socket when the session ends.
+            {"its session lost", "generate_series(1, 100000) N, REPEAT('x', 1000) X",
+             [&] {
+                 exec(u"SELECT pg_terminate_backend(%1)"_s.arg(pid));
+                 expectDatabaseError(readAll, u"terminat"_s, {}, {});
+             }},
+        };
+        // Without a time limit, and with one that the streamed statement runs without on the
+        // server: after any ending the next statement has the server's limit as before (a lost
+        // session is opened again with it).
+        for (const char* limit : {"", "30"}) {
+            configureLimited(streaming, limit);
+            const QString expectedLimit = *limit ? QString::fromLatin1(limit) + u's' : u"0"_s;
+            for (const Ending& ending : endings) {
+                SCOPED_TRACE(std::string(ending.name) + (*limit ? " under a limit" : ""));
+                pid = backendPid(streaming);
+                query.setText(u"SELECT X FROM "_s + QString::fromLatin1(ending.rows));
+                query.setForwardOnly(true);
+                query.open();
+                query.next();
+                // The session is the stream's until it ends; the failure read ahead is kept
+                // for the block that holds it.
+                if (!ending.endedAhead)
+                    expectDatabaseError([&] { serverLimit(streaming); },
+                                        u"another command is already in progress"_s, {}, {});
+                ending.end();
+                // The session is free for the next statement.
+                EXPECT_EQ(serverLimit(streaming), expectedLimit);
+            }
+        }
     }
+}
+
+TEST_F(PostgresDriverTest, AStreamedResultThatEndsInItsFirstWaitIsDescribedOrFails) {
+    // Under a time limit, where the settings around the statement give results of their own.
+    Connection limited;
+    configureLimited(limited, "30");
+    Query query(limited);
+    query.setText(u"SELECT X FROM generate_series(1, 0) X"_s);
+    query.setForwardOnly(true);
+    query.open();
+    EXPECT_TRUE(query.eof());
+    EXPECT_EQ(query.fieldByName(u"x"_s).dataType(), DataType::Int64);
+    query.setText(u"SELECT 1 / X AS Y FROM generate_series(0, 1) X"_s);
+    expectDatabaseError([&] { query.open(); }, u"division by zero"_s, u"22012"_s, {});
+    EXPECT_EQ(serverLimit(limited), u"30s"_s);
 }
 
 TEST_F(PostgresDriverTest, ATimeLimitCountsTheQueryNotTheTimeTheReportTakesOverItsRows) {
     Connection limited;
-    database->configure(limited);
-    limited.setParam(Connection::statementTimeoutParam(), u"1"_s);
+    configureLimited(limited, "1");
+    const qint64 pid = backendPid(limited);
     Query query(limited);
     // More rows than the socket holds: a server still sending them when the limit falls due
     // would stop the statement.
@@ -233,10 +298,54 @@ TEST_F(PostgresDriverTest, ATimeLimitCountsTheQueryNotTheTimeTheReportTakesOverI
     query.setForwardOnly(true);
     query.open();
     QThread::msleep(1500);
+    // Streamed, not held whole: the server still waits to send the rows.
+    EXPECT_EQ(firstValue(connection,
+                         u"SELECT wait_event FROM pg_stat_activity WHERE pid = %1"_s.arg(pid)),
+              u"ClientWrite"_s);
     qsizetype rows = 0;
     for (; !query.eof(); query.next())
         ++rows;
     EXPECT_EQ(rows, 200000);
+    EXPECT_EQ(serverLimit(limited), u"1s"_s);
+}
+
+TEST_F(PostgresDriverTest, AStreamedStatementHasTheTimeLimitForEachBlockItWaitsFor) {
+    Connection limited;
+    configureLimited(limited, "1");
+    struct Case {
+        const char* name;
+        const char* pause; ///< seconds the server sleeps before row X
+        bool stopped;
+    };
+    const Case cases[] = {
+        // 1.2 s in all, which the server's own limit would not allow.
+        {"each block of 1,000 rows under the limit", "CASE WHEN X % 1000 = 1 THEN 0.4 END", false},
+        {"the first block over it", "CASE WHEN X = 1 THEN 30 END", true},
+        {"a later block over it", "CASE WHEN X = 2500 THEN 30 END", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Query query(limited);
+        query.setText(u"SELECT X, pg_sleep(COALESCE(%1, 0)) AS PAUSED"
+                      "  FROM generate_series(1, 3000) X"_s.arg(QString::fromLatin1(test.pause)));
+        query.setForwardOnly(true);
+        qsizetype rows = 0;
+        const auto readAll = [&] {
+            for (query.open(); !query.eof(); query.next())
+                ++rows;
+        };
+        const auto start = std::chrono::steady_clock::now();
+        if (test.stopped) {
+            expectDatabaseError(readAll, u"statement timeout of 1 seconds"_s, u"57014"_s, {});
+            // Stopped when the block's wait ran out (the bound leaves room for a busy machine).
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        } else {
+            readAll();
+            EXPECT_EQ(rows, 3000);
+        }
+        // The session goes on, and the statements that are not streamed have the server's limit.
+        EXPECT_EQ(serverLimit(limited), u"1s"_s);
+    }
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// The report printed from rows kept in memory and from rows streamed from the statement: the
-// same PDF, byte for byte but for its creation date, on SQLite and on PostgreSQL through libpq and
-// through ODBC.
+// The report printed from rows kept in memory and from rows streamed from the statement, read
+// on the caller's thread or ahead of it on a worker: the same PDF, byte for byte but for its
+// creation date, on SQLite and on PostgreSQL through libpq and through ODBC.
 #include "PlantTestDatabase.h"
 #include "PostgresPlantTestDatabase.h"
 #include "host/connection/ModuleSessionHook.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/OrderedWorkQueue.h"
 #include "platform/reporting/devices/DeviceRegistry.h"
 #include "platform/reporting/engine/PrintReport.h"
 #include "reports/mapeamento_desossa/MapeamentoDesossaData.h"
@@ -67,9 +68,10 @@ protected:
         setClockOverride(std::nullopt);
     }
 
-    /// The PDF of line 1 over the whole period, its rows read as `rows` says; `rowsRead` gets
-    /// the rows the report read.
-    QByteArray printPdf(ReportRows rows, ChamberDisplay display, qsizetype& rowsRead) {
+    /// The PDF of line 1 over the whole period, its rows read as `rows` says, streamed rows on
+    /// `reading`; `rowsRead` gets the rows the report read.
+    QByteArray printPdf(ReportRows rows, QueueThread reading, ChamberDisplay display,
+                        qsizetype& rowsRead) {
         Connection& connection = m_library.DBXConnection;
         MapeamentoDesossaData data(connection);
         data.openLists();
@@ -81,6 +83,7 @@ protected:
         choices.deboningStart = encodeDateTime(2023, 1, 1);
         choices.deboningEnd = encodeDateTime(2024, 3, 8, 23, 59, 59);
         ReportInstance& output = report.prepareRun(choices, display, rows);
+        data.cds_Relatorio().setReadingThread(reading);
         RunInfo info;
         info.documentName = u"Mapeamento Desossa"_s;
         info.runTime = encodeDateTime(2024, 3, 9, 10, 30);
@@ -108,13 +111,19 @@ TEST_P(StreamedRowsTest, PrintTheSamePdfAsKeptRows) {
     for (const ChamberDisplay display : {ChamberDisplay::Code, ChamberDisplay::Description}) {
         SCOPED_TRACE(display == ChamberDisplay::Code ? "by code" : "by description");
         qsizetype keptRows = 0;
-        qsizetype streamedRows = 0;
-        const QByteArray kept = printPdf(ReportRows::Kept, display, keptRows);
-        const QByteArray streamed = printPdf(ReportRows::Streamed, display, streamedRows);
-        EXPECT_GT(streamedRows, 2000) << "more than two blocks of rows";
-        EXPECT_EQ(streamedRows, keptRows);
-        EXPECT_TRUE(streamed == kept)
-            << "the PDFs differ: " << kept.size() << " and " << streamed.size() << " bytes";
+        const QByteArray kept =
+            printPdf(ReportRows::Kept, QueueThread::CallerThread, display, keptRows);
+        for (const QueueThread reading : {QueueThread::CallerThread, QueueThread::WorkerThread}) {
+            SCOPED_TRACE(reading == QueueThread::CallerThread ? "streamed on the caller's thread"
+                                                              : "streamed on a worker");
+            qsizetype streamedRows = 0;
+            const QByteArray streamed =
+                printPdf(ReportRows::Streamed, reading, display, streamedRows);
+            EXPECT_GT(streamedRows, 2000) << "more than two blocks of rows";
+            EXPECT_EQ(streamedRows, keptRows);
+            EXPECT_TRUE(streamed == kept)
+                << "the PDFs differ: " << kept.size() << " and " << streamed.size() << " bytes";
+        }
     }
 }
 

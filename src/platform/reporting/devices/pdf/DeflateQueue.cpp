@@ -1,7 +1,6 @@
 #include "DeflateQueue.h"
 
 #include <new>
-#include <system_error>
 
 #include <libdeflate.h>
 
@@ -22,99 +21,22 @@ void DeflateQueue::CompressorDeleter::operator()(libdeflate_compressor* compress
 }
 
 DeflateQueue::DeflateQueue(Where where)
-    : m_compressor(libdeflate_alloc_compressor(compressionLevel)) {
+    : m_compressor(libdeflate_alloc_compressor(compressionLevel))
+    , m_streams(where, [this](QByteArray& data) { compress(data); }) {
     if (!m_compressor)
         throw std::bad_alloc();
-    if (where == Where::WorkerThread) {
-        try {
-            m_worker = std::thread([this] { work(); });
-        } catch (const std::system_error&) {
-            // No thread to be had (a process at its limit): the caller compresses.
-        }
-    }
 }
 
-DeflateQueue::~DeflateQueue() {
-    if (!m_worker.joinable())
-        return;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_queued.notify_one();
-    m_worker.join();
-}
+DeflateQueue::~DeflateQueue() = default;
 
-void DeflateQueue::compress(Job& job) const {
-    const auto size = static_cast<std::size_t>(job.input.size());
+void DeflateQueue::compress(QByteArray& data) const {
+    const auto size = static_cast<std::size_t>(data.size());
     const std::size_t bound = libdeflate_zlib_compress_bound(m_compressor.get(), size);
-    job.output.resize(static_cast<qsizetype>(bound));
-    const std::size_t deflated = libdeflate_zlib_compress(m_compressor.get(), job.input.constData(),
-                                                          size, job.output.data(), bound);
-    job.output.truncate(static_cast<qsizetype>(deflated));
-    job.input = QByteArray();
-}
-
-void DeflateQueue::push(QByteArray data) {
-    if (!m_worker.joinable()) {
-        Job& job = m_jobs.emplace_back();
-        job.input = std::move(data);
-        compress(job);
-        job.done = true;
-        return;
-    }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_jobs.emplace_back().input = std::move(data);
-    }
-    m_queued.notify_one();
-}
-
-qsizetype DeflateQueue::size() const {
-    const std::lock_guard lock(m_mutex);
-    return static_cast<qsizetype>(m_jobs.size());
-}
-
-bool DeflateQueue::frontReady() const {
-    const std::lock_guard lock(m_mutex);
-    return !m_jobs.empty() && m_jobs.front().done;
-}
-
-QByteArray DeflateQueue::takeFront() {
-    std::unique_lock lock(m_mutex);
-    m_compressed.wait(lock, [this] { return m_jobs.front().done; });
-    Job job = std::move(m_jobs.front());
-    m_jobs.pop_front();
-    lock.unlock();
-    if (job.error)
-        std::rethrow_exception(job.error);
-    return std::move(job.output);
-}
-
-void DeflateQueue::work() {
-    // The worker compresses one job at a time, in order, so the first job not done is the next.
-    const auto nextJob = [this]() -> Job* {
-        for (Job& job : m_jobs)
-            if (!job.done)
-                return &job;
-        return nullptr;
-    };
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        Job* job = nullptr;
-        m_queued.wait(lock, [&] { return m_stopping || (job = nextJob()) != nullptr; });
-        if (m_stopping)
-            return;
-        lock.unlock();
-        try {
-            compress(*job);
-        } catch (...) {
-            job->error = std::current_exception();
-        }
-        lock.lock();
-        job->done = true;
-        m_compressed.notify_one();
-    }
+    QByteArray output(static_cast<qsizetype>(bound), Qt::Uninitialized);
+    const std::size_t deflated =
+        libdeflate_zlib_compress(m_compressor.get(), data.constData(), size, output.data(), bound);
+    output.truncate(static_cast<qsizetype>(deflated));
+    data = std::move(output);
 }
 
 } // namespace korva::pdf

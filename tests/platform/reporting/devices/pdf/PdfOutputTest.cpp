@@ -1,5 +1,6 @@
 #include "ReportFixtures.h"
 #include "ReportPages.h"
+#include "ThreadCount.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/ProductVersion.h"
 #include "platform/reporting/devices/DeviceRegistry.h"
@@ -58,11 +59,6 @@ int unmatched(const QImage& a, const QImage& b, const std::function<bool(QRgb)>&
         }
     }
     return count;
-}
-
-/// The threads of this process, as the kernel lists them.
-qsizetype threadCount() {
-    return QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 /// Takes `room` bytes and refuses the rest, as a full disk does.
