@@ -70,10 +70,14 @@ double TextMeasure::widthMm(std::size_t fontIndex, const FontDescription& fontDe
     if (!cached.metrics) {
         QFont font = resolveFont(fontDescription);
         font.setPixelSize(measurePixelSize);
+        cached.glyphs = GlyphMetrics(QRawFont::fromFont(font));
         cached.metrics = std::make_unique<QFontMetricsF>(font);
         cached.mmPerUnit = fontDescription.pointSize * 25.4 / 72.0 / measurePixelSize;
     }
-    return cached.metrics->horizontalAdvance(text.toString()) * cached.mmPerUnit;
+    const QString whole = text.toString();
+    if (const auto placed = cached.glyphs.place(whole, TextAlign::Left, {}))
+        return placed->width * cached.mmPerUnit;
+    return cached.metrics->horizontalAdvance(whole) * cached.mmPerUnit;
 }
 
 } // namespace korva

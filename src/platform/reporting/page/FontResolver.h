@@ -1,6 +1,7 @@
 // Template fonts as real fonts: family substitution and text measurement in millimetres.
 #pragma once
 
+#include "platform/reporting/page/GlyphMetrics.h"
 #include "platform/reporting/template/TemplateModel.h"
 
 #include <QFont>
@@ -35,6 +36,10 @@ public:
 
 private:
     struct Cached {
+        /// The design advances and pair kerning every device places glyphs by, looked up once
+        /// per glyph; Qt's own measure loads each glyph anew at this size.
+        GlyphMetrics glyphs;
+        /// For text the font has no glyphs for, which only shaping with fallback can measure.
         std::unique_ptr<QFontMetricsF> metrics;
         double mmPerUnit = 0.0;
     };
