@@ -8,11 +8,14 @@
 
 #include "DecimalDigits.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,7 @@ std::optional<QString> formatSection(const Section& section, DecimalDigits numbe
 
     const int intCount = static_cast<int>(intDigits.size());
     QString out;
+    out.reserve(2 * intCount + static_cast<qsizetype>(fracDigits.size()) + 8);
     auto emitIntDigit = [&](int index) {
         out += QLatin1Char(intDigits[static_cast<std::size_t>(index)]);
         const int left = intCount - 1 - index;
@@ -210,29 +214,58 @@ QString nonFiniteText(double value) {
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
+/// A format split into its sections, each parsed.
+struct ParsedFormat {
+    QStringList texts;
+    std::vector<Section> sections;
+};
+
+/// The parsed form of `format`, parsed once: a report formats the numbers of every row with
+/// the same few formats, and parsing them took most of the time of formatting.
+std::shared_ptr<const ParsedFormat> parsedFormat(const QString& format) {
+    // Formats come from templates and code, a handful per report; one that makes them up as
+    // it goes cannot grow the kept ones without end.
+    constexpr qsizetype maxKeptFormats = 256;
+    static std::mutex mutex;
+    static QHash<QString, std::shared_ptr<const ParsedFormat>> kept;
+    const std::lock_guard lock(mutex);
+    if (const auto found = kept.constFind(format); found != kept.constEnd())
+        return *found;
+    if (kept.size() >= maxKeptFormats)
+        kept.clear();
+    auto parsed = std::make_shared<ParsedFormat>();
+    parsed->texts = splitSections(format);
+    for (const QString& text : parsed->texts)
+        parsed->sections.push_back(parseSection(text));
+    kept.insert(format, parsed);
+    return parsed;
+}
+
 } // namespace
 
 QString formatFloat(const QString& format, double value, const FormatSettings& settings) {
     if (!std::isfinite(value))
         return nonFiniteText(value);
-    const QStringList sections = splitSections(format);
+    const std::shared_ptr<const ParsedFormat> parsed = parsedFormat(format);
+    const QStringList& sections = parsed->texts;
     const DecimalDigits number(value);
     // A negative value with a negative section prints that section's own minus (or none);
     // with the positive section it gets a leading minus.
-    QString section = sections.at(0);
+    qsizetype section = 0;
     bool prependMinus = false;
     if (number.isZero()) {
         if (sections.size() > 2 && !sections.at(2).isEmpty())
-            section = sections.at(2);
+            section = 2;
     } else if (value < 0) {
         if (sections.size() > 1 && !sections.at(1).isEmpty())
-            section = sections.at(1);
+            section = 1;
         else
             prependMinus = true;
     }
-    if (section.isEmpty())
+    if (sections.at(section).isEmpty())
         return floatToText(value, settings);
-    const std::optional<QString> text = formatSection(parseSection(section), number, settings);
+    const std::optional<QString> text =
+        formatSection(parsed->sections[std::size_t(section)], number, settings);
     if (!text) // rounds to zero: print the zero form, never "-0,00"
         return formatFloat(format, 0.0, settings);
     return prependMinus ? QLatin1Char('-') + *text : *text;
