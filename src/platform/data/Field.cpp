@@ -148,6 +148,12 @@ QByteArray Field::asBytes() const {
     return asString().toUtf8();
 }
 
+QByteArrayView Field::textBytes() const {
+    if (isNull() || m_data.storage() != Storage::Text)
+        return {};
+    return m_data.text(currentRow());
+}
+
 QVariant Field::value() const {
     if (isNull())
         return {};

@@ -55,6 +55,11 @@ public:
     /// Date-time fields, and text in "YYYY-MM-DD[ HH:MM:SS]" or the module's date pattern.
     DateTime asDateTime() const;
     QByteArray asBytes() const;
+    /// How the values are stored: whole numbers, doubles (date-times too) or text (bytes too).
+    ColumnData::Storage storage() const { return m_data.storage(); }
+    /// The stored bytes of a text or bytes field in the current row (empty for null), without a
+    /// copy: valid until the data set moves, changes or closes.
+    QByteArrayView textBytes() const;
     /// Null, qint64, double, QDateTime (date-time fields), QString or QByteArray.
     QVariant value() const;
 

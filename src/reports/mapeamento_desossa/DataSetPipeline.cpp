@@ -3,8 +3,6 @@
 
 #include "platform/data/DataSet.h"
 
-#include <QVariant>
-
 namespace korva {
 
 DataSetPipeline::DataSetPipeline(DataSet& dataSet)
@@ -37,18 +35,31 @@ ReportValue DataSetPipeline::value(int column) const {
     const Field& field = m_dataSet.field(column);
     if (field.isNull())
         return {};
-    const DataType type = field.dataType();
-    if (type == DataType::DateTimeStamp || type == DataType::DriverDateTime)
-        return ReportValue::fromDateTime(field.asDateTime());
-    const QVariant value = field.value();
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-        return ReportValue::fromInteger(value.toLongLong());
-    case QMetaType::Double:
-        return ReportValue::fromFloat(value.toDouble());
-    default:
-        return ReportValue::fromText(field.asString());
+    switch (field.storage()) {
+    case ColumnData::Storage::Int32:
+    case ColumnData::Storage::Int64:
+        return ReportValue::fromInteger(field.asInteger());
+    case ColumnData::Storage::Double: {
+        const DataType type = field.dataType();
+        if (type == DataType::DateTimeStamp || type == DataType::DriverDateTime)
+            return ReportValue::fromDateTime(field.asDateTime());
+        return ReportValue::fromFloat(field.asFloat());
     }
+    case ColumnData::Storage::Text:
+        break;
+    }
+    return textValue(column, field.textBytes());
+}
+
+ReportValue DataSetPipeline::textValue(int column, QByteArrayView bytes) const {
+    if (m_keptTexts.size() <= std::size_t(column))
+        m_keptTexts.resize(std::size_t(column) + 1);
+    KeptText& kept = m_keptTexts[std::size_t(column)];
+    if (kept.bytes != bytes) {
+        kept.bytes = bytes.toByteArray();
+        kept.text = QString::fromUtf8(bytes);
+    }
+    return ReportValue::fromText(kept.text);
 }
 
 } // namespace korva

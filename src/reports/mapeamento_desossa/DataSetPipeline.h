@@ -3,6 +3,12 @@
 
 #include "platform/reporting/engine/DataPipeline.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
 namespace korva {
 
 class DataSet;
@@ -25,7 +31,17 @@ public:
     DataSet& dataSet() const { return m_dataSet; }
 
 private:
+    /// The last text read from a column, kept so that a row repeating it (the order's texts
+    /// repeat on hundreds of weighings) shares it instead of decoding it again.
+    struct KeptText {
+        QByteArray bytes;
+        QString text;
+    };
+
+    ReportValue textValue(int column, QByteArrayView bytes) const;
+
     DataSet& m_dataSet;
+    mutable std::vector<KeptText> m_keptTexts;
 };
 
 } // namespace korva

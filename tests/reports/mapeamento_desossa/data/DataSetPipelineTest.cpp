@@ -32,12 +32,20 @@ TEST_P(DataSetPipelineOnReport, WalksTheRowsWithTypedValues) {
     EXPECT_EQ(report.columnIndex(u"NO_SUCH_COLUMN"_s), -1);
     EXPECT_TRUE(report.value(99).isNull());
 
+    const int side = report.columnIndex(u"BANDA"_s);
+    const int chamber = report.columnIndex(u"DESCRICAO_CAMARA"_s);
     int rows = 0;
     for (bool more = report.first(); more; more = report.next()) {
         ++rows;
         // The pipeline moves the data set's own cursor, which the band events read.
         EXPECT_EQ(report.value(weight).toDouble(),
                   data.cds_Relatorio().fieldByName(u"PESO"_s).asFloat());
+        // Texts that repeat, change and come back are each row's own.
+        for (const int column : {kind, side, chamber}) {
+            const Field& field = data.cds_Relatorio().field(column);
+            EXPECT_EQ(report.value(column).isNull(), field.isNull()) << rows;
+            EXPECT_EQ(report.value(column).text(), field.asString()) << rows;
+        }
     }
     EXPECT_EQ(rows, 6);
 
