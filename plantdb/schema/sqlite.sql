@@ -177,8 +177,11 @@ CREATE TABLE PESAGEM_DESOSSA (
 -- The report reaches weighings from their order, their entry lot or their slaughter record;
 -- the movement date follows the order and lot keys so that a deboning period stays a narrow
 -- range whichever way the planner joins. The order's index holds every column the report
--- reads of a weighing, so that a deboning period is read from the index alone.
-CREATE INDEX IX_PESAGEM_DESOSSA_MOVIMENTO ON PESAGEM_DESOSSA (DATA_MOVIMENTO);
+-- reads of a weighing, so that a deboning period is read from the index alone; the movement
+-- date's index holds the slaughter record and entry lot, so that a weighing without a
+-- quartering record is told apart there, before its row is read.
+CREATE INDEX IX_PESAGEM_DESOSSA_MOVIMENTO ON PESAGEM_DESOSSA (DATA_MOVIMENTO, ID_REGISTRO_ABATE,
+    ID_LOTE_ENTRADA);
 CREATE INDEX IX_PESAGEM_DESOSSA_REGISTRO ON PESAGEM_DESOSSA (ID_REGISTRO_ABATE, ID_LOTE_ENTRADA);
 CREATE INDEX IX_PESAGEM_DESOSSA_LOTE ON PESAGEM_DESOSSA (ID_LOTE_ENTRADA, DATA_MOVIMENTO);
 CREATE INDEX IX_PESAGEM_DESOSSA_ORDEM ON PESAGEM_DESOSSA (ID_ORDEM_PRODUCAO, DATA_MOVIMENTO,

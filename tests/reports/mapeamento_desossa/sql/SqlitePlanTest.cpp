@@ -44,7 +44,7 @@ std::unique_ptr<SeededDatabase> openSqlitePlantPlannedAtScale() {
             ('ORDEM_PRODUCAO', 'IX_ORDEM_PRODUCAO_TABELA', '3360 2'),
             ('ORDEM_PRODUCAO', 'sqlite_autoindex_ORDEM_PRODUCAO_1', '3360 1'),
             ('PESAGEM_DESOSSA', 'IX_PESAGEM_DESOSSA_LOTE', '1000000 109 1'),
-            ('PESAGEM_DESOSSA', 'IX_PESAGEM_DESOSSA_MOVIMENTO', '1000000 2'),
+            ('PESAGEM_DESOSSA', 'IX_PESAGEM_DESOSSA_MOVIMENTO', '1000000 2 1 1'),
             ('PESAGEM_DESOSSA', 'IX_PESAGEM_DESOSSA_ORDEM', '1000000 298 1 1 1 1 1 1'),
             ('PESAGEM_DESOSSA', 'IX_PESAGEM_DESOSSA_REGISTRO', '1000000 6 3'),
             ('PESAGEM_DESOSSA', 'sqlite_autoindex_PESAGEM_DESOSSA_1', '1000000 1'),
