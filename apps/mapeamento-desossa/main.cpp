@@ -8,6 +8,7 @@
 #include "forms/TCF_Preview7.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ProductVersion.h"
+#include "platform/reporting/devices/archive/IndexedPageArchive.h"
 #include "platform/reporting/devices/archive/PageArchiveReader.h"
 #include "platform/reporting/export/TableExport.h"
 #include "platform/reporting/template/ReportError.h"
@@ -39,14 +40,18 @@ public:
     void addPage(korva::Page) override {}
 };
 
-/// Shows the archive in the preview window. A damaged or hostile archive is refused before any
-/// window opens, with the reader's reason and status 1.
+/// Shows the archive in the preview window. An archive with a page index opens at once: its end
+/// record, run and index are checked before any window opens, and a damaged page is refused by
+/// the window when it is read. An older archive is read through once first. Either way a file
+/// that cannot be read is refused with the reader's reason and status 1.
 int viewArchive(const QString& fileName) {
     if (!QFileInfo(fileName).isReadable())
         return fail(u"cannot read the page archive "_s + fileName, 1);
     try {
-        DiscardPages discard;
-        korva::PageArchiveReader::readInto(fileName, discard);
+        if (!korva::IndexedPageArchive::open(fileName)) {
+            DiscardPages discard;
+            korva::PageArchiveReader::readInto(fileName, discard);
+        }
     } catch (const korva::ReportError& error) {
         return fail(error.message(), 1);
     }
